@@ -1,0 +1,134 @@
+# Target helpers. Sources are globbed with CONFIGURE_DEPENDS so that adding a file
+# to a folder needs no edit of the build.
+
+function(qel_glob_sources out)
+    set(result)
+    foreach(dir ${ARGN})
+        file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+        list(APPEND result ${found})
+    endforeach()
+    list(SORT result)
+    set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# A layer library is STATIC once it has sources; until then an INTERFACE target keeps
+# the dependency graph in place. ${name}_SCOPE (upper case) tells callers which keyword to use.
+function(qel_add_layer_library name)
+    qel_glob_sources(sources ${ARGN})
+    string(TOUPPER ${name} upper)
+    if(sources)
+        add_library(${name} STATIC ${sources})
+        set(${upper}_SCOPE PUBLIC PARENT_SCOPE)
+    else()
+        add_library(${name} INTERFACE)
+        set(${upper}_SCOPE INTERFACE PARENT_SCOPE)
+    endif()
+endfunction()
+
+# tools/<name>/*.cpp -> executable <name>
+function(qel_add_tool_dirs)
+    file(GLOB tool_dirs LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/*)
+    foreach(dir ${tool_dirs})
+        if(IS_DIRECTORY ${dir})
+            get_filename_component(tool ${dir} NAME)
+            file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+            if(sources)
+                # The game's executable shares its name with the game library.
+                set(target ${tool})
+                if(TARGET ${tool})
+                    set(target ${tool}_exe)
+                endif()
+                add_executable(${target} ${sources})
+                target_link_libraries(${target} PRIVATE qel)
+                set_target_properties(${target} PROPERTIES OUTPUT_NAME ${tool}
+                                                           RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+            endif()
+        endif()
+    endforeach()
+endfunction()
+
+# Every folder under tests/ holding *_test.cpp files is one GoogleTest executable,
+# labelled by its top folder (the subsystem).
+function(qel_add_test_dirs)
+    include(GoogleTest)
+    file(GLOB_RECURSE support_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
+    if(support_sources)
+        add_library(qel_test_support STATIC ${support_sources})
+        target_link_libraries(qel_test_support PUBLIC qel GTest::gtest GTest::gmock)
+    else()
+        add_library(qel_test_support INTERFACE)
+        target_link_libraries(qel_test_support INTERFACE qel GTest::gtest GTest::gmock)
+    endif()
+    target_include_directories(qel_test_support INTERFACE ${CMAKE_SOURCE_DIR}/tests)
+    target_compile_definitions(qel_test_support INTERFACE QEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                                                          QEL_BINARY_DIR="${CMAKE_BINARY_DIR}")
+
+    file(GLOB_RECURSE test_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*_test.cpp)
+    set(test_dirs)
+    foreach(file ${test_files})
+        get_filename_component(dir ${file} DIRECTORY)
+        list(APPEND test_dirs ${dir})
+    endforeach()
+    list(REMOVE_DUPLICATES test_dirs)
+    foreach(dir ${test_dirs})
+        file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${dir})
+        string(REPLACE "/" "_" name ${rel})
+        string(REGEX REPLACE "/.*" "" label ${rel})
+        file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+        add_executable(${name}_tests ${sources})
+        # Link only the layer under test, so work in progress above it cannot break its build.
+        if(label STREQUAL "base")
+            target_link_libraries(${name}_tests PRIVATE qel_base GTest::gtest GTest::gmock GTest::gtest_main)
+            target_compile_definitions(${name}_tests PRIVATE QEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+        elseif(label STREQUAL "platform")
+            target_link_libraries(${name}_tests PRIVATE qel_platform GTest::gtest GTest::gmock GTest::gtest_main)
+            target_include_directories(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+            target_compile_definitions(${name}_tests PRIVATE QEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                                                             QEL_BINARY_DIR="${CMAKE_BINARY_DIR}")
+        else()
+            target_link_libraries(${name}_tests PRIVATE qel_test_support GTest::gtest_main)
+        endif()
+        gtest_discover_tests(${name}_tests
+            DISCOVERY_MODE PRE_TEST
+            WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+            PROPERTIES LABELS ${label})
+    endforeach()
+endfunction()
+
+# fuzz/<target>.cpp: a libFuzzer binary in the fuzz build; elsewhere a replay of
+# fuzz/corpus/<target>/ under the sanitizers, run by CTest.
+function(qel_add_fuzz_targets)
+    file(GLOB targets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/*.cpp)
+    list(REMOVE_ITEM targets ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp)
+    foreach(file ${targets})
+        get_filename_component(target ${file} NAME_WE)
+        set(exe fuzz_${target})
+        if(QEL_FUZZ)
+            add_executable(${exe} ${file})
+            target_link_options(${exe} PRIVATE -fsanitize=fuzzer)
+        elseif(QEL_BUILD_TESTS)
+            add_executable(${exe} ${file} ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp)
+            add_test(NAME fuzz.${target}.replay
+                     COMMAND ${exe} ${CMAKE_SOURCE_DIR}/fuzz/corpus/${target})
+            set_tests_properties(fuzz.${target}.replay PROPERTIES LABELS fuzz)
+        else()
+            continue()
+        endif()
+        target_link_libraries(${exe} PRIVATE qel)
+        set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+    endforeach()
+endfunction()
+
+# bench/<name>.cpp -> Google Benchmark executable bench_<name>
+function(qel_add_benchmarks)
+    file(GLOB benches CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
+    foreach(file ${benches})
+        get_filename_component(name ${file} NAME_WE)
+        add_executable(bench_${name} ${file})
+        target_link_libraries(bench_${name} PRIVATE qel benchmark::benchmark benchmark::benchmark_main)
+        target_include_directories(bench_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+        target_compile_definitions(bench_${name} PRIVATE QEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                                                         QEL_BINARY_DIR="${CMAKE_BINARY_DIR}")
+        set_target_properties(bench_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+    endforeach()
+endfunction()
