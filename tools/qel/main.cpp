@@ -4,7 +4,10 @@
 #include <iostream>
 
 #include "build_info.h"
+#include "core/debug_logger_factory_adapter.h"
+#include "core/log_manager.h"
 #include "platform/command_line.h"
+#include "platform/log.h"
 
 int main(int argc, char** argv) {
     using namespace qel::platform;
@@ -23,6 +26,8 @@ int main(int argc, char** argv) {
         std::cout << "data: " << DataDirectory(line.config).string() << "\n";
         std::cout << "log: " << LogFile(line.config).string() << "\n";
         Config::SetCurrent(std::move(line.config));
+        Log::SetFile(LogFile(Config::Current()));
+        qel::LogManager::SetAdapter(qel::DebugLoggerFactoryAdapter::FromSettings(Config::Current()));
         return 0;
     } catch (const std::exception& e) {
         std::cerr << "qel: " << e.what() << "\n";
