@@ -51,6 +51,8 @@ endfunction()
 # labelled by its top folder (the subsystem).
 function(qel_add_test_dirs)
     include(GoogleTest)
+    # Tests start local HTTP servers (cpp-httplib, built by Debian as a library).
+    pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
     file(GLOB_RECURSE support_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
     if(support_sources)
         add_library(qel_test_support STATIC ${support_sources})
@@ -87,6 +89,9 @@ function(qel_add_test_dirs)
                                                              QEL_BINARY_DIR="${CMAKE_BINARY_DIR}")
         else()
             target_link_libraries(${name}_tests PRIVATE qel_test_support GTest::gtest_main)
+        endif()
+        if(NOT label STREQUAL "base")
+            target_link_libraries(${name}_tests PRIVATE PkgConfig::HTTPLIB)
         endif()
         gtest_discover_tests(${name}_tests
             DISCOVERY_MODE PRE_TEST
