@@ -93,6 +93,14 @@ function(qel_add_test_dirs)
         if(NOT label STREQUAL "base")
             target_link_libraries(${name}_tests PRIVATE PkgConfig::HTTPLIB)
         endif()
+        # End-to-end and server tests run the real programs.
+        if(label STREQUAL "e2e" OR label STREQUAL "server")
+            foreach(program qel_exe qel-server)
+                if(TARGET ${program})
+                    add_dependencies(${name}_tests ${program})
+                endif()
+            endforeach()
+        endif()
         gtest_discover_tests(${name}_tests
             DISCOVERY_MODE PRE_TEST
             WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}

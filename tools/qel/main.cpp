@@ -1,4 +1,4 @@
-// The game. For now it reports its version and the settings it loaded.
+// The game. For now it reports its version and the settings it loaded, or runs the UI demo.
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -8,26 +8,35 @@
 #include "core/log_manager.h"
 #include "platform/command_line.h"
 #include "platform/log.h"
+#include "platform/term/ui_demo.h"
 
 int main(int argc, char** argv) {
     using namespace qel::platform;
     try {
         CommandLine line = ParseCommandLine(argc, argv);
+        bool uiDemo = false;
         for (const auto& arg : line.rest) {
             if (arg == "--version") {
                 std::cout << "qel " << QEL_VERSION << "\n";
                 return 0;
             }
+            if (arg == "--ui-demo") {
+                uiDemo = true;
+                continue;
+            }
             std::cerr << "qel: unknown argument " << arg << "\n";
             return 2;
         }
-        std::cout << "qel " << QEL_VERSION << " (" << QEL_BUILD_TYPE << ")\n";
-        std::cout << "settings: " << line.config.Source().string() << "\n" << line.config.Describe();
-        std::cout << "data: " << DataDirectory(line.config).string() << "\n";
-        std::cout << "log: " << LogFile(line.config).string() << "\n";
         Config::SetCurrent(std::move(line.config));
-        Log::SetFile(LogFile(Config::Current()));
-        qel::LogManager::SetAdapter(qel::DebugLoggerFactoryAdapter::FromSettings(Config::Current()));
+        const Config& config = Config::Current();
+        Log::SetFile(LogFile(config));
+        qel::LogManager::SetAdapter(qel::DebugLoggerFactoryAdapter::FromSettings(config));
+        if (uiDemo) return term::RunUiDemo();
+
+        std::cout << "qel " << QEL_VERSION << " (" << QEL_BUILD_TYPE << ")\n";
+        std::cout << "settings: " << config.Source().string() << "\n" << config.Describe();
+        std::cout << "data: " << DataDirectory(config).string() << "\n";
+        std::cout << "log: " << LogFile(config).string() << "\n";
         return 0;
     } catch (const std::exception& e) {
         std::cerr << "qel: " << e.what() << "\n";

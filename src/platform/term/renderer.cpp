@@ -1,0 +1,326 @@
+#include "platform/term/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio/audio_sink.h"
+#include "platform/term/char_width.h"
+#include "platform/ui/input.h"
+#include "platform/ui/scene.h"
+
+namespace qel::platform::term {
+namespace {
+
+constexpr int kMinWidth = 20;
+constexpr int kMinHeight = 5;
+constexpr int kMaxPopupWidth = 76;
+constexpr int kMinPopupWidth = 30;
+constexpr int kMaxBarWidth = 40;
+// Paragraphs are measured unwrapped at this width.
+constexpr int kUnbounded = 1 << 20;
+
+struct LaidLine {
+    StyledLine text;
+    bool gap = false;
+};
+
+struct Block {
+    std::vector<LaidLine> lines;
+    const ViewItem* scroll = nullptr;
+    int height = 0;
+};
+
+int BarWidth(int width, int labelWidth) {
+    return std::clamp(width - labelWidth - 6, 4, kMaxBarWidth);
+}
+
+void AppendItemLines(const ViewItem& item, int width, std::vector<LaidLine>& out) {
+    if (item.kind == ViewItem::Kind::Bar) {
+        StyledLine line(item.spans.begin(), item.spans.end());
+        int labelWidth = LineWidth(line);
+        if (labelWidth > 0 && labelWidth + 1 + 4 + 5 > width) {
+            out.push_back({line});
+            line.clear();
+            labelWidth = 0;
+        }
+        if (!line.empty()) line.push_back({" ", {}});
+        for (Span& span : BarSpans(item.fill, BarWidth(width, labelWidth), item.barStyle))
+            line.push_back(std::move(span));
+        out.push_back({std::move(line)});
+        return;
+    }
+    for (StyledLine& line : Wrap(item.spans, width)) out.push_back({std::move(line)});
+}
+
+// The items in blocks of lines: runs of plain items, and one block per scroll view.
+std::vector<Block> LayoutItems(const std::vector<ViewItem>& items, int width) {
+    std::vector<Block> blocks(1);
+    const ViewItem* previous = nullptr;
+    for (const ViewItem& item : items) {
+        if (item.kind == ViewItem::Kind::Scroll) {
+            Block scroll;
+            scroll.scroll = &item;
+            for (Block& inner : LayoutItems(item.children, width))
+                for (LaidLine& line : inner.lines)
+                    if (!line.gap) scroll.lines.push_back(std::move(line));
+            blocks.push_back(std::move(scroll));
+            blocks.emplace_back();
+            previous = nullptr;
+            continue;
+        }
+        if (previous != nullptr && previous->button != item.button) blocks.back().lines.push_back({{}, true});
+        AppendItemLines(item, width, blocks.back().lines);
+        previous = &item;
+    }
+    return blocks;
+}
+
+int NaturalWidth(const std::vector<ViewItem>& items) {
+    int width = 0;
+    for (const ViewItem& item : items) {
+        switch (item.kind) {
+            case ViewItem::Kind::Paragraph:
+                for (const StyledLine& line : Wrap(item.spans, kUnbounded)) width = std::max(width, LineWidth(line));
+                break;
+            case ViewItem::Kind::Bar:
+                width = std::max(width, LineWidth(StyledLine(item.spans.begin(), item.spans.end())) + 26);
+                break;
+            case ViewItem::Kind::Scroll:
+                width = std::max(width, NaturalWidth(item.children));
+                break;
+        }
+    }
+    return width;
+}
+
+int CountLines(const std::vector<Block>& blocks, bool withGaps) {
+    int count = 0;
+    for (const Block& block : blocks)
+        for (const LaidLine& line : block.lines) count += (withGaps || !line.gap) ? 1 : 0;
+    return count;
+}
+
+// Decides how many rows each block gets in `rows`: gaps go first, then scroll views shrink.
+void Fit(std::vector<Block>& blocks, int rows) {
+    if (CountLines(blocks, true) > rows) {
+        for (Block& block : blocks) std::erase_if(block.lines, [](const LaidLine& line) { return line.gap; });
+    }
+    int fixed = 0;
+    int scrolls = 0;
+    for (Block& block : blocks) {
+        block.height = static_cast<int>(block.lines.size());
+        if (block.scroll != nullptr) {
+            ++scrolls;
+        } else {
+            fixed += block.height;
+        }
+    }
+    if (scrolls == 0 || CountLines(blocks, true) <= rows) return;
+    int share = std::max(1, (rows - fixed) / scrolls);
+    for (Block& block : blocks)
+        if (block.scroll != nullptr) block.height = std::min(block.height, share);
+}
+
+int ScrollOffset(const ui::ScrollRect& scroll, int maxOffset) {
+    if (maxOffset <= 0) return 0;
+    float position = std::clamp(scroll.VerticalNormalizedPosition(), 0.0f, 1.0f);
+    return std::clamp(static_cast<int>(std::lround((1 - position) * static_cast<float>(maxOffset))), 0, maxOffset);
+}
+
+struct Popup {
+    CellRect box;
+    std::vector<Block> blocks;
+};
+
+Popup PlacePopup(const std::vector<ViewItem>& items, CellRect area) {
+    int maxWidth = area.width >= 44 ? std::min(area.width - 4, kMaxPopupWidth) : area.width - 2;
+    int width = std::clamp(NaturalWidth(items) + 4, std::min(kMinPopupWidth, maxWidth), maxWidth);
+    Popup popup;
+    popup.blocks = LayoutItems(items, width - 4);
+    int height = std::clamp(CountLines(popup.blocks, true) + 2, 3, area.height);
+    popup.box = {area.x + (area.width - width) / 2, area.y + (area.height - height) / 2, width, height};
+    return popup;
+}
+
+void PaintBox(Screen& screen, CellRect box) {
+    screen.Fill(box, U' ', {});
+    screen.Box(box, {});
+}
+
+}  // namespace
+
+Renderer::Renderer(Options options) : _options(std::move(options)) {}
+
+void Renderer::Render(const ui::Scene& scene, Screen& screen) {
+    screen.Clear();
+    View view = BuildView(scene);
+    _buttons = view.layers.empty() ? std::vector<ui::WeakRef<ui::Button>>{} : view.layers.back().buttons;
+    _scrolls.clear();
+    if (screen.Width() < kMinWidth || screen.Height() < kMinHeight) {
+        screen.Put(0, 0, "Terminal too small", {});
+        return;
+    }
+
+    CellRect area{0, 0, screen.Width(), screen.Height() - 1};
+    for (size_t i = 0; i < view.layers.size(); ++i) {
+        const ViewLayer& layer = view.layers[i];
+        bool live = i + 1 == view.layers.size();
+        if (live && i > 0) screen.AddAttrs(area, Attr::Dim, /*dropColors=*/true);
+
+        Popup placed;
+        if (i == 0) {
+            placed.box = area;
+            placed.blocks = LayoutItems(layer.items, area.width - 4);
+        } else {
+            placed = PlacePopup(layer.items, area);
+        }
+        const CellRect& box = placed.box;
+        // The bottom layer's box is the cleared screen already.
+        if (i == 0) {
+            screen.Box(box, {});
+        } else {
+            PaintBox(screen, box);
+        }
+        CellRect content{box.x + 2, box.y + 1, box.width - 4, box.height - 2};
+        Fit(placed.blocks, content.height);
+
+        int y = content.y;
+        bool cut = false;
+        for (const Block& block : placed.blocks) {
+            int total = static_cast<int>(block.lines.size());
+            int rows = std::min(block.height, content.Bottom() - y);
+            if (rows < total) cut = cut || block.scroll == nullptr;
+            int offset = 0;
+            if (block.scroll != nullptr && block.scroll->scroll) {
+                const ui::ScrollRect& scroll = *block.scroll->scroll;
+                int maxOffset = std::max(total - block.height, 0);
+                offset = ScrollOffset(scroll, maxOffset);
+                if (live) _scrolls.push_back({block.scroll->scroll, block.height, maxOffset});
+                if (offset > 0 && rows > 0) screen.PutChar(box.Right() - 1, y, U'▲', {});
+                if (offset < maxOffset && rows > 0) screen.PutChar(box.Right() - 1, y + rows - 1, U'▼', {});
+            }
+            for (int row = 0; row < rows && offset + row < total; ++row)
+                PutLine(screen, content.x, y + row, block.lines[offset + row].text, content.Right());
+            y += std::max(rows, 0);
+        }
+        if (cut) screen.PutChar(box.Right() - 3, box.Bottom() - 1, U'▼', {});
+    }
+    PaintStatus(screen);
+    PaintOverlay(screen);
+}
+
+void Renderer::PaintStatus(Screen& screen) const {
+    int y = screen.Height() - 1;
+    Style bar{Attr::Reverse};
+    screen.Fill({0, y, screen.Width(), 1}, U' ', bar);
+
+    std::string music = "—";
+    for (const AudioSink::Sounding& sounding : AudioSink::Current().NowPlaying()) {
+        if (sounding.source == _options.musicSource) {
+            music = sounding.clip;
+            break;
+        }
+    }
+    int left = 1 + screen.Put(1, y, "♪ " + music, bar);
+
+    if (!_notice.empty()) {
+        int x = std::max(left + 2, screen.Width() - 1 - TextWidth(_notice));
+        screen.Put(x, y, _notice, bar.With(Attr::Bold), screen.Width() - 1);
+        return;
+    }
+    // The hints that fit whole, the most needed first.
+    std::string hints;
+    for (const char* hint : {"? keys", "q quit", "Esc back", "Space tap", "↑↓ scroll"}) {
+        std::string longer = hints.empty() ? hint : hints + "  " + hint;
+        if (left + 2 + TextWidth(longer) > screen.Width() - 1) break;
+        hints = std::move(longer);
+    }
+    screen.Put(screen.Width() - 1 - TextWidth(hints), y, hints, bar);
+}
+
+void Renderer::PaintOverlay(Screen& screen) const {
+    if (_overlay == Overlay::None) return;
+    std::vector<ViewItem> items;
+    if (_overlay == Overlay::Help) {
+        items.push_back(ViewItem::Paragraph({{"Keys", {Attr::Bold}}}));
+        for (const char* line :
+             {"1-9, a-z      press the button with that key", "Esc           back", "Space, Enter  tap",
+              "↑ ↓ PgUp PgDn scroll", "?             this help", "q             quit"})
+            items.push_back(ViewItem::Paragraph({{line, {}}}));
+        items.push_back(ViewItem::Paragraph({{"Any key closes this help.", {Attr::Dim}}}));
+    } else {
+        items.push_back(ViewItem::Paragraph({{"Quit?", {Attr::Bold}}}));
+        items.push_back(ViewItem::Paragraph({{"y: quit   any other key: go on", {}}}));
+    }
+    CellRect area{0, 0, screen.Width(), screen.Height() - 1};
+    screen.AddAttrs(area, Attr::Dim, /*dropColors=*/true);
+    Popup popup = PlacePopup(items, area);
+    PaintBox(screen, popup.box);
+    int y = popup.box.y + 1;
+    for (const Block& block : popup.blocks)
+        for (const LaidLine& line : block.lines)
+            if (y < popup.box.Bottom() - 1) PutLine(screen, popup.box.x + 2, y++, line.text, popup.box.Right() - 2);
+}
+
+void Renderer::HandleKey(const Key& key, ui::Scene& scene) {
+    _notice.clear();
+    if (_overlay == Overlay::Help) {
+        _overlay = Overlay::None;
+        return;
+    }
+    if (_overlay == Overlay::ConfirmQuit) {
+        _quit = key.code == KeyCode::Char && (key.ch == U'y' || key.ch == U'Y');
+        _overlay = Overlay::None;
+        return;
+    }
+    Action action = MapKey(key);
+    switch (action.command) {
+        case Command::Button: {
+            ui::Button* button = action.button < _buttons.size() ? _buttons[action.button].Get() : nullptr;
+            if (button == nullptr) return;
+            ui::ClickCheck check = ui::RouteClick(*button);
+            if (!check.Clickable()) _notice = check.reason;
+            return;
+        }
+        case Command::Back:
+            scene.Loop().Input().backPressed = true;
+            return;
+        case Command::Tap:
+            scene.Loop().Input().pointerPressed = true;
+            return;
+        case Command::ScrollUp:
+            Scroll(-1, false);
+            return;
+        case Command::ScrollDown:
+            Scroll(1, false);
+            return;
+        case Command::PageUp:
+            Scroll(-1, true);
+            return;
+        case Command::PageDown:
+            Scroll(1, true);
+            return;
+        case Command::Help:
+            _overlay = Overlay::Help;
+            return;
+        case Command::Quit:
+            _overlay = Overlay::ConfirmQuit;
+            return;
+        case Command::Resize:
+        case Command::None:
+            return;
+    }
+}
+
+void Renderer::Scroll(int lines, bool page) {
+    for (const ScrollTarget& target : _scrolls) {
+        ui::ScrollRect* scroll = target.scroll.Get();
+        if (scroll == nullptr || target.maxOffset <= 0) continue;
+        int step = page ? std::max(target.view - 1, 1) : 1;
+        int offset = std::clamp(ScrollOffset(*scroll, target.maxOffset) + lines * step, 0, target.maxOffset);
+        scroll->SetVerticalNormalizedPosition(1 - static_cast<float>(offset) / static_cast<float>(target.maxOffset));
+        return;
+    }
+}
+
+}  // namespace qel::platform::term

@@ -1,0 +1,86 @@
+#pragma once
+
+// What the terminal shows of a UI tree, before it is laid out on the screen: layers
+// (the screen's own content, then each shown Panel in draw order, the last one live), and
+// in each layer its items top to bottom in draw order.
+//
+// Texts become paragraphs of styled spans (rich-text bold, italic and strike, colours,
+// links underlined, characters the typewriter has not revealed kept as hidden space so
+// the layout does not move while text types out). Buttons become a line "[key] label",
+// the key given only in the live layer; a button that cannot be pressed is dimmed. Images
+// show as their sprite key in brackets, filled images as a bar. A horizontal layout
+// group puts its children on one line. A scroll view is an item of its own whose lines
+// the painter scrolls. What a canvas group or a colour makes nearly transparent is left
+// out; what it makes faint is dimmed.
+
+#include <utility>
+#include <vector>
+
+#include "platform/term/wrap.h"
+#include "platform/ui/button.h"
+#include "platform/ui/node.h"
+#include "platform/ui/object.h"
+#include "platform/ui/scroll_rect.h"
+
+namespace qel::platform::ui {
+class Scene;
+}
+
+namespace qel::platform::term {
+
+struct ViewItem {
+    enum class Kind { Paragraph, Bar, Scroll };
+
+    Kind kind = Kind::Paragraph;
+    // A paragraph that is a button's line.
+    bool button = false;
+    // Paragraph: the text. Bar: what goes before the bar.
+    std::vector<Span> spans;
+    // Bar: the fill amount in [0, 1] and the style of the filled part.
+    float fill = 0;
+    Style barStyle;
+    // Scroll: the content's items.
+    std::vector<ViewItem> children;
+    ui::WeakRef<ui::ScrollRect> scroll;
+
+    static ViewItem Paragraph(std::vector<Span> spans, bool button = false) {
+        ViewItem item;
+        item.spans = std::move(spans);
+        item.button = button;
+        return item;
+    }
+    static ViewItem Bar(std::vector<Span> label, float fill, Style style) {
+        ViewItem item;
+        item.kind = Kind::Bar;
+        item.spans = std::move(label);
+        item.fill = fill;
+        item.barStyle = style;
+        return item;
+    }
+    static ViewItem Scroll(ui::ScrollRect& scroll) {
+        ViewItem item;
+        item.kind = Kind::Scroll;
+        item.scroll = &scroll;
+        return item;
+    }
+};
+
+struct ViewLayer {
+    // The panel's node; empty for the screen's own content.
+    ui::WeakRef<ui::Node> node;
+    std::vector<ViewItem> items;
+    // The live layer's buttons in key order (ButtonKey(i) presses buttons[i]).
+    std::vector<ui::WeakRef<ui::Button>> buttons;
+};
+
+struct View {
+    // Bottom first; the last is live. The screen's own layer is left out when it has no items.
+    std::vector<ViewLayer> layers;
+};
+
+View BuildView(const ui::Scene& scene);
+
+// The spans of a bar of the given width: filled cells in style, the rest faint.
+std::vector<Span> BarSpans(float fill, int width, Style style);
+
+}  // namespace qel::platform::term
