@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "base/parse.h"
@@ -49,7 +50,7 @@ std::string_view TrimEnumText(std::string_view text);
 
 template <class E>
 concept NamedEnum = std::is_enum_v<E> && requires(E e) {
-    { EnumMembers(e) };
+    {EnumMembers(e)};
 };
 
 template <NamedEnum E>
@@ -69,10 +70,14 @@ constexpr auto AllEnumMembers() {
 // The bare type name, when the enumeration declares one; empty otherwise.
 template <class E>
 constexpr std::string_view EnumTypeNameOf() {
-    if constexpr (requires(E e) {
-                      { EnumTypeName(e) } -> std::convertible_to<std::string_view>;
-                  }) {
-        return EnumTypeName(E{});
+    if constexpr (std::is_enum_v<E>) {
+        if constexpr (requires {
+                          { EnumTypeName(std::declval<E>()) } -> std::convertible_to<std::string_view>;
+                      }) {
+            return EnumTypeName(E{});
+        } else {
+            return {};
+        }
     } else {
         return {};
     }
