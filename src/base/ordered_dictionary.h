@@ -56,7 +56,14 @@ class SlotTable {
     SlotTable() = default;
     SlotTable(const Hash& hash, const Eq& eq) : _hash(hash), _eq(eq) {}
     SlotTable(const SlotTable&) = default;
-    SlotTable& operator=(const SlotTable&) = default;
+    // Copy and swap: the items hold const keys, so they cannot be assigned in place.
+    SlotTable& operator=(const SlotTable& other) {
+        if (this != &other) {
+            SlotTable copy(other);
+            *this = std::move(copy);
+        }
+        return *this;
+    }
     // A moved-from table is empty and usable; a kept free list would point past its slots.
     SlotTable(SlotTable&& other) noexcept
         : _slots(std::move(other._slots)),

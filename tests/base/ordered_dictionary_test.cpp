@@ -197,6 +197,14 @@ TEST(OrderedDictionaryTest, CopiesKeepTheOrderAndMovedFromIsEmpty) {
     EXPECT_EQ(KeysOf(d), (Keys{5, 6}));
     moved.Add(7, 7);
     EXPECT_EQ(KeysOf(moved), (Keys{1, 7, 3}));
+
+    OrderedDictionary<std::string, int> named{{"a", 1}, {"b", 2}};
+    named.Remove("a");
+    OrderedDictionary<std::string, int> assigned{{"z", 9}};
+    assigned = named;  // assignment replaces slots and free list together
+    assigned.Add("c", 3);
+    EXPECT_EQ(assigned.Count(), 2);
+    EXPECT_EQ(assigned.begin()->first, "c");
 }
 
 TEST(OrderedSetTest, FollowsTheSameSlotOrder) {
