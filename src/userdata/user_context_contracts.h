@@ -344,9 +344,11 @@ template <class Tracker>
 void ReadTrackerThroughSurrogate(Tracker& tracker, WireReader& reader) {
     using Surrogate = typename SurrogateOf<Tracker>::Type;
     Surrogate surrogate;
-    if (tracker.HasChange()) surrogate = std::move(*Surrogate::Convert(&tracker));
+    if (tracker.HasChange()) {
+        surrogate = std::move(*Surrogate::Convert(&tracker));
+        tracker.Clear();
+    }
     ProtoContract<Surrogate>::Read(surrogate, reader);
-    tracker.Clear();
     try {
         surrogate.FillTracker(tracker);
     } catch (const DuplicateKeyError& error) {
