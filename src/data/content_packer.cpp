@@ -526,7 +526,10 @@ void ContentPacker::CheckPolicies() {
             }
             std::string category;
             bool valid = true;
-            for (const auto& [key, value] : row.items()) {
+            for (const auto& item : row.items()) {
+                // Named references, not structured bindings: clang 14 cannot capture those in lambdas.
+                const std::string& key = item.key();
+                const Json& value = item.value();
                 const auto member = std::find_if(PolicyMembers.begin(), PolicyMembers.end(),
                                                  [&key](const char* name) { return EqualsIgnoreCaseAscii(name, key); });
                 if (member == PolicyMembers.end()) {
