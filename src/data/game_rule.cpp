@@ -1,30 +1,22 @@
 #include "data/game_rule.h"
 
 #include "data/detail/game_rule_datum.h"
+#include "data/detail/loaded_datum.h"
 
 namespace qel::GameCommon::Data {
 
-namespace {
-
-std::shared_ptr<const GameRule>& Slot() {
-    static std::shared_ptr<const GameRule> rule;
-    return rule;
-}
-
-}  // namespace
+using Datum = qel::detail::LoadedDatum<GameRule>;
 
 std::shared_ptr<const GameRule> GameRule::Data() {
-    if (const auto& rule = Slot()) return rule;
-    static const auto empty = std::make_shared<const GameRule>();
-    return empty;
+    return Datum::Data();
 }
 
 bool GameRule::IsLoaded() {
-    return Slot() != nullptr;
+    return Datum::IsLoaded();
 }
 
 void GameRule::SetData(std::shared_ptr<const GameRule> rule) {
-    Slot() = std::move(rule);
+    Datum::Set(std::move(rule));
 }
 
 void GameRule::Load(const std::any& data) {

@@ -462,6 +462,22 @@ TEST_F(JsonHelperTest, ComputedMembersAreWrittenButNotRead) {
     writableOnly.WritableMembersOnly = true;
     EXPECT_EQ(JsonHelper::SerializeObject(row, Formatting::None, &writableOnly).find("Total"), std::string::npos);
     EXPECT_EQ(JsonHelper::DeserializeObject<SampleRow>(R"({"Total":99})").Total(), 0);
+
+    // A property with a setter reads through it.
+    class Clamped {
+      public:
+        int Level() const { return _level; }
+        void SetLevel(int value) { _level = value > 10 ? 10 : value; }
+        static auto Members() {
+            return DeclareRecord<Clamped>("Qel.Tests.Helper.Clamped",
+                                          Property("Level", &Clamped::Level, &Clamped::SetLevel));
+        }
+
+      private:
+        int _level = 0;
+    };
+    EXPECT_EQ(JsonHelper::DeserializeObject<Clamped>(R"({"Level":42})").Level(), 10);
+    EXPECT_EQ(JsonHelper::SerializeObject(JsonHelper::DeserializeObject<Clamped>(R"({"Level":3})")), R"({"Level":3})");
 }
 
 TEST(JsonHelperRemoveLineCommentTest, RemovesOnlyALeadingCommentLine) {

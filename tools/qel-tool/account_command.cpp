@@ -1,0 +1,622 @@
+// qel-tool account decode|encode: an account snapshot or change set between its bytes (Base64,
+// or hex with --hex) and a readable JSON form that encodes back to the same bytes.
+//
+//   qel-tool account decode snapshot [--hex] [DATA|-]    JSON on standard output
+//   qel-tool account decode changes [--hex] [DATA|-]
+//   qel-tool account encode [--hex] [FILE|-]             Base64 (or hex) of the JSON's bytes
+//
+// Dictionaries are arrays of {"Key", "Value"} in enumeration order (the order is part of the
+// bytes), a null record is null, texts keep null apart from "", date-times are ISO texts with
+// seven fraction digits. In a change set a record property is present exactly when it changed.
+
+#include <cstdint>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/base64.h"
+#include "base/date_time.h"
+#include "base/errors.h"
+#include "command.h"
+#include "core/enum_names.h"
+#include "phrase_options.h"
+#include "platform/json/json.h"
+#include "userdata/trackable_user_context.h"
+#include "userdata/trackable_user_context_tracker.h"
+#include "userdata/trackable_user_data_tracker_surrogate.h"
+#include "userdata/trackable_user_statistics_tracker_surrogate.h"
+#include "userdata/user_context_io.h"
+
+namespace qel::tool {
+namespace {
+
+namespace Model = Vrel::PellanSupport::GameCommon::Model;
+using platform::json::Json;
+using Vrel::UserContextIO;
+
+// Bad JSON content, with the path of the value at fault.
+class AccountJsonError : public Error {
+  public:
+    AccountJsonError(const std::string& path, const std::string& what) : Error(path + ": " + what) {}
+};
+
+// --- bytes as text ---
+
+std::optional<std::vector<uint8_t>> FromHex(std::string_view text) {
+    std::vector<uint8_t> bytes;
+    int high = -1;
+    for (char c : text) {
+        if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
+        int digit = -1;
+        if (c >= '0' && c <= '9') digit = c - '0';
+        if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+        if (digit < 0) return std::nullopt;
+        if (high < 0) {
+            high = digit;
+        } else {
+            bytes.push_back(static_cast<uint8_t>(high * 16 + digit));
+            high = -1;
+        }
+    }
+    if (high >= 0) return std::nullopt;
+    return bytes;
+}
+
+std::string ToHex(const std::vector<uint8_t>& bytes) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string text;
+    for (uint8_t byte : bytes) {
+        text += kDigits[byte >> 4];
+        text += kDigits[byte & 15];
+    }
+    return text;
+}
+
+std::string Trim(std::string text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// --- model to JSON ---
+
+Json Text(const std::optional<std::string>& value) {
+    return value ? Json(*value) : Json(nullptr);
+}
+
+Json Time(DateTime value) {
+    return DateTime::SpecifyKind(value, DateTimeKind::Unspecified).ToIsoString();
+}
+
+template <class R>
+Json RecordJson(const std::shared_ptr<const R>& record);
+
+template <>
+Json RecordJson(const std::shared_ptr<const Model::UserCharacter>& record) {
+    return record ? Json::object() : Json(nullptr);
+}
+template <>
+Json RecordJson(const std::shared_ptr<const Model::UserScenario>& record) {
+    return record ? Json{{"HardestCleared", record->HardestCleared}} : Json(nullptr);
+}
+template <>
+Json RecordJson(const std::shared_ptr<const Model::UserRewardedAd>& record) {
+    return record ? Json{{"Count", record->Count}, {"RewardedDay", Time(record->RewardedDay)}} : Json(nullptr);
+}
+template <>
+Json RecordJson(const std::shared_ptr<const Model::UserSubscription>& record) {
+    return record ? Json{{"DeferExpiration", record->DeferExpiration}, {"ExpiresAt", Time(record->ExpiresAt)}}
+                  : Json(nullptr);
+}
+template <>
+Json RecordJson(const std::shared_ptr<const Model::UserPlayLogData>& record) {
+    if (!record) return nullptr;
+    return Json{{"EndingEventID", record->EndingEventID},
+                {"Character", record->Character},
+                {"Scenario", record->Scenario},
+                {"Difficulty", record->Difficulty},
+                {"IsGiveup", record->IsGiveup}};
+}
+
+template <class V>
+Json ValueJson(const V& value) {
+    if constexpr (std::is_same_v<V, uint64_t>) {
+        return value;
+    } else {
+        return RecordJson(value);
+    }
+}
+
+template <class K, class V>
+Json DictionaryJson(const TrackableDictionary<K, V>* dictionary) {
+    if (dictionary == nullptr) return nullptr;
+    Json entries = Json::array();
+    for (const auto& [key, value] : *dictionary) entries.push_back(Json{{"Key", key}, {"Value", ValueJson(value)}});
+    return entries;
+}
+
+Json SnapshotJson(const Model::TrackableUserContext& uc) {
+    Json json{{"Form", "Snapshot"}};
+    if (const auto& user = uc.User()) {
+        json["User"] = Json{{"Tag", Text(user->Tag())},
+                            {"Permission", EnumToString(user->Permission())},
+                            {"RegisterTime", Time(user->RegisterTime())},
+                            {"Name", Text(user->Name())},
+                            {"GemCash", user->GemCash()},
+                            {"GemEvent", user->GemEvent()},
+                            {"FateLevel", user->FateLevel()}};
+    } else {
+        json["User"] = nullptr;
+    }
+    if (const auto& s = uc.Statistics()) {
+        json["Statistics"] = Json{{"PlayCount", s->PlayCount()},
+                                  {"HardestCleared", s->HardestCleared()},
+                                  {"FateExp", s->FateExp()},
+                                  {"DailyExpEarnCount", s->DailyExpEarnCount()},
+                                  {"ExpEarnDate", Time(s->ExpEarnDate())}};
+    } else {
+        json["Statistics"] = nullptr;
+    }
+    json["Characters"] = DictionaryJson(uc.Characters().get());
+    json["Scenarios"] = DictionaryJson(uc.Scenarios().get());
+    json["PaymentTypeTransactionCount"] = DictionaryJson(uc.PaymentTypeTransactionCount().get());
+    json["PackageProductState"] = DictionaryJson(uc.PackageProductState().get());
+    json["RewardedAds"] = DictionaryJson(uc.RewardedAds().get());
+    json["Subscriptions"] = DictionaryJson(uc.Subscriptions().get());
+    json["PlayLogs"] = DictionaryJson(uc.PlayLogs().get());
+    return json;
+}
+
+template <class T>
+void PutEnvelope(Json& json, const char* name, const std::optional<Model::EnvelopedObject<T>>& envelope) {
+    if (!envelope) return;
+    if constexpr (std::is_same_v<T, DateTime>) {
+        json[name] = Time(envelope->Value);
+    } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
+        json[name] = Text(envelope->Value);
+    } else if constexpr (std::is_enum_v<T>) {
+        json[name] = EnumToString(envelope->Value);
+    } else {
+        json[name] = envelope->Value;
+    }
+}
+
+template <class K, class V>
+Json ChangeListJson(const std::shared_ptr<TrackableDictionaryTracker<K, V>>& tracker) {
+    if (!tracker) return nullptr;
+    Json changes = Json::array();
+    for (const auto& [key, change] : tracker->ChangeMap) {
+        Json item{{"Operation", EnumToString(change.Operation)}, {"Key", key}};
+        if constexpr (std::is_same_v<V, uint64_t>) {
+            if (change.NewValue != 0) item["NewValue"] = change.NewValue;
+        } else {
+            if (change.NewValue) item["NewValue"] = RecordJson(change.NewValue);
+        }
+        changes.push_back(std::move(item));
+    }
+    return changes;
+}
+
+Json ChangesJson(const Model::TrackableUserContextTracker& tracker) {
+    Json json{{"Form", "Changes"}};
+    if (tracker.UserTracker) {
+        const auto s = Model::TrackableUserDataTrackerSurrogate::Convert(tracker.UserTracker.get());
+        Json user = Json::object();
+        PutEnvelope(user, "Tag", s->Tag);
+        PutEnvelope(user, "Permission", s->Permission);
+        PutEnvelope(user, "RegisterTime", s->RegisterTime);
+        PutEnvelope(user, "Name", s->Name);
+        PutEnvelope(user, "GemCash", s->GemCash);
+        PutEnvelope(user, "GemEvent", s->GemEvent);
+        PutEnvelope(user, "FateLevel", s->FateLevel);
+        json["UserTracker"] = std::move(user);
+    } else {
+        json["UserTracker"] = nullptr;
+    }
+    if (tracker.StatisticsTracker) {
+        const auto s = Model::TrackableUserStatisticsTrackerSurrogate::Convert(tracker.StatisticsTracker.get());
+        Json statistics = Json::object();
+        PutEnvelope(statistics, "PlayCount", s->PlayCount);
+        PutEnvelope(statistics, "HardestCleared", s->HardestCleared);
+        PutEnvelope(statistics, "FateExp", s->FateExp);
+        PutEnvelope(statistics, "DailyExpEarnCount", s->DailyExpEarnCount);
+        PutEnvelope(statistics, "ExpEarnDate", s->ExpEarnDate);
+        json["StatisticsTracker"] = std::move(statistics);
+    } else {
+        json["StatisticsTracker"] = nullptr;
+    }
+    json["CharactersTracker"] = ChangeListJson(tracker.CharactersTracker);
+    json["ScenariosTracker"] = ChangeListJson(tracker.ScenariosTracker);
+    json["PaymentTypeTransactionCountTracker"] = ChangeListJson(tracker.PaymentTypeTransactionCountTracker);
+    json["PackageProductStateTracker"] = ChangeListJson(tracker.PackageProductStateTracker);
+    json["RewardedAdsTracker"] = ChangeListJson(tracker.RewardedAdsTracker);
+    json["SubscriptionsTracker"] = ChangeListJson(tracker.SubscriptionsTracker);
+    json["PlayLogsTracker"] = ChangeListJson(tracker.PlayLogsTracker);
+    return json;
+}
+
+// --- JSON to model ---
+
+// A JSON value with the path it was reached by, for error texts.
+struct Node {
+    const Json& json;
+    std::string path;
+
+    [[noreturn]] void Fail(const std::string& what) const { throw AccountJsonError(path, what); }
+
+    bool IsNull() const { return json.is_null(); }
+
+    const Json& Object() const {
+        if (!json.is_object()) Fail("expected an object");
+        return json;
+    }
+    const Json& Array() const {
+        if (!json.is_array()) Fail("expected an array");
+        return json;
+    }
+    // A member that must be there.
+    Node At(const char* name) const {
+        const Json& object = Object();
+        const auto it = object.find(name);
+        if (it == object.end()) Fail(std::string("the member \"") + name + "\" is missing");
+        return {*it, path + "." + name};
+    }
+    std::optional<Node> Find(const char* name) const {
+        const Json& object = Object();
+        const auto it = object.find(name);
+        if (it == object.end()) return std::nullopt;
+        return Node{*it, path + "." + name};
+    }
+    // Every member must be one of names.
+    void OnlyMembers(std::initializer_list<std::string_view> names) const {
+        for (const auto& [key, value] : Object().items()) {
+            bool known = false;
+            for (std::string_view name : names) known = known || key == name;
+            if (!known) Fail("unknown member \"" + key + "\"");
+        }
+    }
+
+    template <class T>
+    T Integer() const {
+        if (!json.is_number_integer()) Fail("expected an integer");
+        if constexpr (std::is_unsigned_v<T>) {
+            if (json.is_number_unsigned() && json.get<uint64_t>() <= std::numeric_limits<T>::max())
+                return static_cast<T>(json.get<uint64_t>());
+        } else {
+            const auto value = json.get<int64_t>();
+            if (!json.is_number_unsigned() ||
+                json.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<T>::max()))
+                if (value >= std::numeric_limits<T>::min() && value <= std::numeric_limits<T>::max())
+                    return static_cast<T>(value);
+        }
+        Fail("the integer is out of range");
+    }
+    bool Bool() const {
+        if (!json.is_boolean()) Fail("expected true or false");
+        return json.get<bool>();
+    }
+    std::optional<std::string> Text() const {
+        if (json.is_null()) return std::nullopt;
+        if (!json.is_string()) Fail("expected a text or null");
+        return json.get<std::string>();
+    }
+    DateTime Time() const {
+        if (!json.is_string()) Fail("expected a date-time text");
+        const auto value = DateTime::TryParseIsoString(json.get<std::string>());
+        if (!value) Fail("\"" + json.get<std::string>() + "\" is no date-time (yyyy-MM-ddTHH:mm:ss.fffffff)");
+        return *value;
+    }
+    template <NamedEnum E>
+    E Enum() const {
+        if (!json.is_string()) Fail("expected a member name");
+        const auto value = TryParseEnum<E>(json.get<std::string>());
+        if (!value || !EnumName(*value))
+            Fail("\"" + json.get<std::string>() + "\" is no member of " + std::string(EnumTypeNameOf<E>()));
+        return *value;
+    }
+};
+
+template <class R>
+std::shared_ptr<const R> ReadRecord(const Node& node);
+
+template <>
+std::shared_ptr<const Model::UserCharacter> ReadRecord(const Node& node) {
+    if (node.IsNull()) return nullptr;
+    node.OnlyMembers({});
+    return std::make_shared<Model::UserCharacter>();
+}
+template <>
+std::shared_ptr<const Model::UserScenario> ReadRecord(const Node& node) {
+    if (node.IsNull()) return nullptr;
+    node.OnlyMembers({"HardestCleared"});
+    return std::make_shared<Model::UserScenario>(0, node.At("HardestCleared").Integer<int32_t>());
+}
+template <>
+std::shared_ptr<const Model::UserRewardedAd> ReadRecord(const Node& node) {
+    if (node.IsNull()) return nullptr;
+    node.OnlyMembers({"Count", "RewardedDay"});
+    return std::make_shared<Model::UserRewardedAd>(node.At("Count").Integer<int32_t>(), node.At("RewardedDay").Time());
+}
+template <>
+std::shared_ptr<const Model::UserSubscription> ReadRecord(const Node& node) {
+    if (node.IsNull()) return nullptr;
+    node.OnlyMembers({"DeferExpiration", "ExpiresAt"});
+    return std::make_shared<Model::UserSubscription>(node.At("DeferExpiration").Integer<int32_t>(),
+                                                     node.At("ExpiresAt").Time());
+}
+template <>
+std::shared_ptr<const Model::UserPlayLogData> ReadRecord(const Node& node) {
+    if (node.IsNull()) return nullptr;
+    node.OnlyMembers({"EndingEventID", "Character", "Scenario", "Difficulty", "IsGiveup"});
+    return std::make_shared<Model::UserPlayLogData>(
+        node.At("EndingEventID").Integer<int32_t>(), node.At("Character").Integer<int32_t>(),
+        node.At("Scenario").Integer<int32_t>(), node.At("Difficulty").Integer<int32_t>(), node.At("IsGiveup").Bool());
+}
+
+template <class V>
+V ReadValue(const Node& node) {
+    if constexpr (std::is_same_v<V, uint64_t>) {
+        return node.Integer<uint64_t>();
+    } else {
+        return ReadRecord<std::remove_const_t<typename V::element_type>>(node);
+    }
+}
+
+template <class K, class V>
+std::shared_ptr<TrackableDictionary<K, V>> ReadDictionary(const Node& node) {
+    if (node.IsNull()) return nullptr;
+    auto dictionary = std::make_shared<TrackableDictionary<K, V>>();
+    const Json& items = node.Array();
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Node item{items[i], node.path + "[" + std::to_string(i) + "]"};
+        item.OnlyMembers({"Key", "Value"});
+        const K key = item.At("Key").template Integer<K>();
+        if (dictionary->ContainsKey(key)) item.Fail("the key " + std::to_string(key) + " is listed twice");
+        dictionary->Add(key, ReadValue<V>(item.At("Value")));
+    }
+    return dictionary;
+}
+
+std::shared_ptr<Model::TrackableUserContext> ReadSnapshot(const Node& root) {
+    root.OnlyMembers({"Form", "User", "Statistics", "Characters", "Scenarios", "PaymentTypeTransactionCount",
+                      "PackageProductState", "RewardedAds", "Subscriptions", "PlayLogs"});
+    auto uc = std::make_shared<Model::TrackableUserContext>();
+    const Node user = root.At("User");
+    if (user.IsNull()) {
+        uc->SetUser(nullptr);
+    } else {
+        user.OnlyMembers({"Tag", "Permission", "RegisterTime", "Name", "GemCash", "GemEvent", "FateLevel"});
+        auto& u = *uc->User();
+        u.SetTag(user.At("Tag").Text());
+        u.SetPermission(user.At("Permission").Enum<Model::UserPermission>());
+        u.SetRegisterTime(user.At("RegisterTime").Time());
+        u.SetName(user.At("Name").Text());
+        u.SetGemCash(user.At("GemCash").Integer<int32_t>());
+        u.SetGemEvent(user.At("GemEvent").Integer<int32_t>());
+        u.SetFateLevel(user.At("FateLevel").Integer<int32_t>());
+    }
+    const Node statistics = root.At("Statistics");
+    if (statistics.IsNull()) {
+        uc->SetStatistics(nullptr);
+    } else {
+        statistics.OnlyMembers({"PlayCount", "HardestCleared", "FateExp", "DailyExpEarnCount", "ExpEarnDate"});
+        auto& s = *uc->Statistics();
+        s.SetPlayCount(statistics.At("PlayCount").Integer<int32_t>());
+        s.SetHardestCleared(statistics.At("HardestCleared").Integer<int32_t>());
+        s.SetFateExp(statistics.At("FateExp").Integer<int32_t>());
+        s.SetDailyExpEarnCount(statistics.At("DailyExpEarnCount").Integer<int32_t>());
+        s.SetExpEarnDate(statistics.At("ExpEarnDate").Time());
+    }
+    uc->SetCharacters(ReadDictionary<int32_t, std::shared_ptr<const Model::UserCharacter>>(root.At("Characters")));
+    uc->SetScenarios(ReadDictionary<int32_t, std::shared_ptr<const Model::UserScenario>>(root.At("Scenarios")));
+    uc->SetPaymentTypeTransactionCount(ReadDictionary<uint8_t, uint64_t>(root.At("PaymentTypeTransactionCount")));
+    uc->SetPackageProductState(ReadDictionary<uint8_t, uint64_t>(root.At("PackageProductState")));
+    uc->SetRewardedAds(ReadDictionary<int32_t, std::shared_ptr<const Model::UserRewardedAd>>(root.At("RewardedAds")));
+    uc->SetSubscriptions(
+        ReadDictionary<int32_t, std::shared_ptr<const Model::UserSubscription>>(root.At("Subscriptions")));
+    uc->SetPlayLogs(ReadDictionary<int32_t, std::shared_ptr<const Model::UserPlayLogData>>(root.At("PlayLogs")));
+    return uc;
+}
+
+template <class T>
+void TakeEnvelope(const Node& part, const char* name, std::optional<Model::EnvelopedObject<T>>& envelope) {
+    const auto node = part.Find(name);
+    if (!node) return;
+    if constexpr (std::is_same_v<T, DateTime>) {
+        envelope = Model::EnvelopedObject<T>{node->Time()};
+    } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
+        envelope = Model::EnvelopedObject<T>{node->Text()};
+    } else if constexpr (std::is_enum_v<T>) {
+        envelope = Model::EnvelopedObject<T>{node->template Enum<T>()};
+    } else {
+        envelope = Model::EnvelopedObject<T>{node->template Integer<int32_t>()};
+    }
+}
+
+template <class K, class V>
+std::shared_ptr<TrackableDictionaryTracker<K, V>> ReadChangeList(const Node& node) {
+    if (node.IsNull()) return nullptr;
+    auto tracker = std::make_shared<TrackableDictionaryTracker<K, V>>();
+    const Json& items = node.Array();
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Node item{items[i], node.path + "[" + std::to_string(i) + "]"};
+        item.OnlyMembers({"Operation", "Key", "NewValue"});
+        const K key = item.At("Key").template Integer<K>();
+        if (tracker->ChangeMap.ContainsKey(key)) item.Fail("the key " + std::to_string(key) + " is listed twice");
+        const auto value = item.Find("NewValue");
+        tracker->ChangeMap.Add(key, {item.At("Operation").template Enum<TrackableDictionaryOperation>(), V{},
+                                     value ? ReadValue<V>(*value) : V{}});
+    }
+    return tracker;
+}
+
+std::shared_ptr<Model::TrackableUserContextTracker> ReadChanges(const Node& root) {
+    root.OnlyMembers({"Form", "UserTracker", "StatisticsTracker", "CharactersTracker", "ScenariosTracker",
+                      "PaymentTypeTransactionCountTracker", "PackageProductStateTracker", "RewardedAdsTracker",
+                      "SubscriptionsTracker", "PlayLogsTracker"});
+    auto tracker = std::make_shared<Model::TrackableUserContextTracker>();
+    const Node user = root.At("UserTracker");
+    if (user.IsNull()) {
+        tracker->UserTracker = nullptr;
+    } else {
+        user.OnlyMembers({"Tag", "Permission", "RegisterTime", "Name", "GemCash", "GemEvent", "FateLevel"});
+        Model::TrackableUserDataTrackerSurrogate s;
+        TakeEnvelope(user, "Tag", s.Tag);
+        TakeEnvelope(user, "Permission", s.Permission);
+        TakeEnvelope(user, "RegisterTime", s.RegisterTime);
+        TakeEnvelope(user, "Name", s.Name);
+        TakeEnvelope(user, "GemCash", s.GemCash);
+        TakeEnvelope(user, "GemEvent", s.GemEvent);
+        TakeEnvelope(user, "FateLevel", s.FateLevel);
+        tracker->UserTracker = Model::TrackableUserDataTrackerSurrogate::Convert(&s);
+    }
+    const Node statistics = root.At("StatisticsTracker");
+    if (statistics.IsNull()) {
+        tracker->StatisticsTracker = nullptr;
+    } else {
+        statistics.OnlyMembers({"PlayCount", "HardestCleared", "FateExp", "DailyExpEarnCount", "ExpEarnDate"});
+        Model::TrackableUserStatisticsTrackerSurrogate s;
+        TakeEnvelope(statistics, "PlayCount", s.PlayCount);
+        TakeEnvelope(statistics, "HardestCleared", s.HardestCleared);
+        TakeEnvelope(statistics, "FateExp", s.FateExp);
+        TakeEnvelope(statistics, "DailyExpEarnCount", s.DailyExpEarnCount);
+        TakeEnvelope(statistics, "ExpEarnDate", s.ExpEarnDate);
+        tracker->StatisticsTracker = Model::TrackableUserStatisticsTrackerSurrogate::Convert(&s);
+    }
+    tracker->CharactersTracker =
+        ReadChangeList<int32_t, std::shared_ptr<const Model::UserCharacter>>(root.At("CharactersTracker"));
+    tracker->ScenariosTracker =
+        ReadChangeList<int32_t, std::shared_ptr<const Model::UserScenario>>(root.At("ScenariosTracker"));
+    tracker->PaymentTypeTransactionCountTracker =
+        ReadChangeList<uint8_t, uint64_t>(root.At("PaymentTypeTransactionCountTracker"));
+    tracker->PackageProductStateTracker = ReadChangeList<uint8_t, uint64_t>(root.At("PackageProductStateTracker"));
+    tracker->RewardedAdsTracker =
+        ReadChangeList<int32_t, std::shared_ptr<const Model::UserRewardedAd>>(root.At("RewardedAdsTracker"));
+    tracker->SubscriptionsTracker =
+        ReadChangeList<int32_t, std::shared_ptr<const Model::UserSubscription>>(root.At("SubscriptionsTracker"));
+    tracker->PlayLogsTracker =
+        ReadChangeList<int32_t, std::shared_ptr<const Model::UserPlayLogData>>(root.At("PlayLogsTracker"));
+    return tracker;
+}
+
+// --- the command ---
+
+constexpr const char* kUsage = "account decode snapshot|changes [--hex] [DATA|-] | account encode [--hex] [FILE|-]";
+
+int Usage(CommandContext& context) {
+    context.err << "qel-tool account: usage: " << kUsage << "\n";
+    return kExitBadInput;
+}
+
+struct Options {
+    bool hex = false;
+    std::optional<std::string> source;  // the data or file; standard input when none or "-"
+};
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, size_t from) {
+    Options options;
+    for (size_t i = from; i < args.size(); ++i) {
+        if (args[i] == "--hex") {
+            options.hex = true;
+        } else if (!options.source) {
+            options.source = args[i];
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (options.source == "-") options.source.reset();
+    return options;
+}
+
+int Decode(CommandContext& context, bool changes, const Options& options) {
+    const std::string text = Trim(options.source ? *options.source : ReadAll(context.in));
+    std::optional<std::vector<uint8_t>> bytes = options.hex ? FromHex(text) : TryBase64Decode(text);
+    if (!bytes) {
+        context.err << "qel-tool account: the input is not " << (options.hex ? "hex" : "Base64") << " text\n";
+        return kExitBadInput;
+    }
+    Json json;
+    std::vector<uint8_t> again;
+    try {
+        if (changes) {
+            const auto tracker = UserContextIO::LoadTrackerFromBytes(*bytes);
+            json = ChangesJson(*tracker);
+            again = UserContextIO::SaveTrackerToBytes(*tracker);
+        } else {
+            const auto uc = UserContextIO::LoadFromBytes(*bytes);
+            json = SnapshotJson(*uc);
+            again = UserContextIO::SaveToBytes(uc.get());
+        }
+    } catch (const std::exception& error) {
+        context.err << "qel-tool account: the bytes are no " << (changes ? "change set" : "snapshot") << ": "
+                    << error.what() << "\n";
+        return kExitBadInput;
+    }
+    context.out << platform::json::Dump(json, platform::json::Formatting::Indented) << "\n";
+    // What the model skips or writes differently (unknown fields, other field orders, missing
+    // parts) cannot come back from the JSON; say so rather than promise a round trip.
+    if (again != *bytes)
+        context.err << "qel-tool account: note: the input is not in the form this model writes; encoding the JSON "
+                       "gives other bytes\n";
+    return context.out ? kExitOk : kExitFailed;
+}
+
+int Encode(CommandContext& context, const Options& options) {
+    std::string text;
+    if (options.source) {
+        std::ifstream file(*options.source, std::ios::binary);
+        if (!file) {
+            context.err << "qel-tool account: cannot read " << *options.source << "\n";
+            return kExitBadInput;
+        }
+        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    } else {
+        text = ReadAll(context.in);
+    }
+    std::vector<uint8_t> bytes;
+    try {
+        const Json json = platform::json::Parse(text);
+        const Node root{json, "$"};
+        const auto form = root.At("Form").Text();
+        if (form == "Snapshot") {
+            const auto uc = ReadSnapshot(root);
+            bytes = UserContextIO::TypeModel().Serialize(*uc);
+        } else if (form == "Changes") {
+            bytes = UserContextIO::SaveTrackerToBytes(*ReadChanges(root));
+        } else {
+            root.At("Form").Fail("expected \"Snapshot\" or \"Changes\"");
+        }
+    } catch (const std::exception& error) {
+        context.err << "qel-tool account: " << error.what() << "\n";
+        return kExitBadInput;
+    }
+    context.out << (options.hex ? ToHex(bytes) : Base64Encode(bytes)) << "\n";
+    return context.out ? kExitOk : kExitFailed;
+}
+
+int RunAccount(CommandContext& context) {
+    const auto& args = context.args;
+    if (args.size() >= 2 && args[0] == "decode" && (args[1] == "snapshot" || args[1] == "changes")) {
+        const auto options = ParseOptions(args, 2);
+        if (!options) return Usage(context);
+        return Decode(context, args[1] == "changes", *options);
+    }
+    if (!args.empty() && args[0] == "encode") {
+        const auto options = ParseOptions(args, 1);
+        if (!options) return Usage(context);
+        return Encode(context, *options);
+    }
+    return Usage(context);
+}
+
+const CommandRegistration registration("account", kUsage, &RunAccount);
+
+}  // namespace
+}  // namespace qel::tool
