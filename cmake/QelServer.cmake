@@ -1,0 +1,21 @@
+# The loopback game server serves HTTP with cpp-httplib, which Debian builds as a library:
+# its header must see the same feature macros as the library, so everything that includes
+# <httplib.h> links the pkg-config target. Included last, after cmake/QelContent.cmake.
+
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+
+if(TARGET qel-server)
+    target_link_libraries(qel-server PRIVATE PkgConfig::HTTPLIB)
+endif()
+
+# The server's tests and its load benchmark start the real program over the packed sample content.
+if(TARGET bench_server_load)
+    target_link_libraries(bench_server_load PRIVATE PkgConfig::HTTPLIB)
+endif()
+foreach(reader server_tests bench_server_load)
+    foreach(needed qel-server qel_content)
+        if(TARGET ${reader} AND TARGET ${needed})
+            add_dependencies(${reader} ${needed})
+        endif()
+    endforeach()
+endforeach()
