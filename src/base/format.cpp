@@ -229,7 +229,7 @@ void AppendGeneral(std::string& out, const Number& number, int maxDigits, char e
     if (scientific) AppendExponent(out, number.scale - 1, expChar, 2, true);
 }
 
-// A standard numeric spec (letter plus optional precision, -1 when absent) on a prepared number.
+// A standard numeric format specifier (letter plus optional precision, -1 when absent) on a prepared number.
 void AppendStandard(std::string& out, Number& number, char fmt, int precision) {
     switch (fmt) {
         case 'C':
@@ -532,7 +532,7 @@ void AppendCustom(std::string& out, Number& number, std::string_view format) {
 }
 
 struct Specifier {
-    char fmt;       // the standard letter, 'G' for an empty spec, '\0' for a custom pattern
+    char fmt;       // the standard letter, 'G' for an empty specifier, '\0' for a custom pattern
     int precision;  // -1 when absent
 };
 
@@ -760,7 +760,7 @@ void FormatTo(std::string& out, std::string_view format, std::span<const FormatA
                 const size_t specStart = pos + 1;
                 do {
                     ch = next();
-                    if (ch == '{') Fail(kInvalidFormat);  // braces are not allowed inside a spec
+                    if (ch == '{') Fail(kInvalidFormat);  // braces are not allowed inside a format specifier
                 } while (ch != '}');
                 spec = format.substr(specStart, pos - specStart);
             }

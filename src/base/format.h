@@ -1,16 +1,16 @@
 #pragma once
 
-// .NET composite formatting in the invariant culture: "{index[,alignment][:spec]}" items, "{{" and "}}"
+// .NET composite formatting in the invariant culture: "{index[,alignment][:format]}" items, "{{" and "}}"
 // escapes, standard numeric specs (N, F, D, X, E, G, P, C, R with a precision) and custom numeric patterns
 // ("#,##0.00", "###0", "0.0;(0.0);zero"). Grouping is "," and the decimal point "." on every machine.
 //
-// Numbers with a spec round half away from zero. A float is first taken to 7 significant digits and a
-// double to 15 before the spec applies; without a spec both give the shortest text that reads back the
+// Numbers with a format specifier round half away from zero. A float is first taken to 7 significant digits and a
+// double to 15 before the specifier applies; without one both give the shortest text that reads back the
 // same value, with .NET's exponent form ("1E+20", "1E-05").
 //
 // Own types join by declaring `FormatValue(const T&)` beside the type (found by argument-dependent lookup);
 // it returns anything formattable, so an enum can return its member name and a wrapper a number that then
-// honours the spec. Types with a `ToString()` member are formatted through it when no FormatValue exists.
+// honours the specifier. Types with a `ToString()` member are formatted through it when no FormatValue exists.
 
 #include <array>
 #include <concepts>
@@ -136,8 +136,8 @@ class FormatArg {
 
     Kind GetKind() const noexcept { return _kind; }
 
-    // Appends the argument's text for `spec` ("" = no spec). Throws FormatError for a spec the argument's
-    // type does not accept ("D" on a double, "R" on an integer).
+    // Appends the argument's text for the format specifier `spec` ("" = none). Throws FormatError for one the
+    // argument's type does not accept ("D" on a double, "R" on an integer).
     void AppendTo(std::string& out, std::string_view spec) const;
 
   private:
@@ -207,7 +207,7 @@ std::string TryFormat(std::string_view format, const Args&... args) {
     return TryFormatArgs(format, list);
 }
 
-// The value's own text, as .NET's ToString(spec) gives it: ToString(1.5f) is "1.5", ToString(1234, "N0")
+// The value's own text, as .NET's ToString(format) gives it: ToString(1.5f) is "1.5", ToString(1234, "N0")
 // is "1,234".
 template <Formattable T>
 std::string ToString(const T& value, std::string_view spec = {}) {

@@ -27,7 +27,7 @@ std::string FormatValue(Element element) {
     return element == Element::Fire ? "Fire" : "Water";
 }
 
-// A wrapper that formats as its number, so the spec of the item applies.
+// A wrapper that formats as its number, so the item's format specifier applies.
 struct Percent {
     double value;
 };
