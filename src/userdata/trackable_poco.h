@@ -33,8 +33,8 @@
 #include "userdata/i_tracker.h"
 #include "userdata/trackable_poco_tracker.h"
 #include "userdata/trackable_type_registry.h"
-#include "userdata/tracker_holder.h"
 #include "userdata/tracked_property.h"
+#include "userdata/tracker_holder.h"
 
 namespace qel {
 

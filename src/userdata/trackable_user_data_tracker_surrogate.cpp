@@ -10,15 +10,18 @@ namespace {
 using Surrogate = TrackableUserDataTrackerSurrogate;
 
 const PocoSurrogateFields<Surrogate, IUserData>& Fields() {
-    static const PocoSurrogateFields<Surrogate, IUserData> fields(TrackableUserData::PropertyList(), {
-        SurrogateField<&Surrogate::Tag>("Tag"),
-        SurrogateField<&Surrogate::Permission>("Permission"),
-        SurrogateField<&Surrogate::RegisterTime>("RegisterTime"),
-        SurrogateField<&Surrogate::Name>("Name"),
-        SurrogateField<&Surrogate::GemCash>("GemCash"),
-        SurrogateField<&Surrogate::GemEvent>("GemEvent"),
-        SurrogateField<&Surrogate::FateLevel>("FateLevel"),
-    });
+    static const PocoSurrogateFields<Surrogate, IUserData> fields{
+        TrackableUserData::PropertyList(),
+        {
+            SurrogateField<&Surrogate::Tag>("Tag"),
+            SurrogateField<&Surrogate::Permission>("Permission"),
+            SurrogateField<&Surrogate::RegisterTime>("RegisterTime"),
+            SurrogateField<&Surrogate::Name>("Name"),
+            SurrogateField<&Surrogate::GemCash>("GemCash"),
+            SurrogateField<&Surrogate::GemEvent>("GemEvent"),
+            SurrogateField<&Surrogate::FateLevel>("FateLevel"),
+        },
+    };
     return fields;
 }
 
@@ -39,6 +42,8 @@ std::shared_ptr<TrackableUserDataTrackerSurrogate::Tracker> TrackableUserDataTra
     return tracker;
 }
 
-void TrackableUserDataTrackerSurrogate::FillTracker(Tracker& tracker) const { Fields().Fill(*this, tracker); }
+void TrackableUserDataTrackerSurrogate::FillTracker(Tracker& tracker) const {
+    Fields().Fill(*this, tracker);
+}
 
 }  // namespace qel::Vrel::PellanSupport::GameCommon::Model

@@ -10,13 +10,16 @@ namespace {
 using Surrogate = TrackableUserStatisticsTrackerSurrogate;
 
 const PocoSurrogateFields<Surrogate, IUserStatistics>& Fields() {
-    static const PocoSurrogateFields<Surrogate, IUserStatistics> fields(TrackableUserStatistics::PropertyList(), {
-        SurrogateField<&Surrogate::PlayCount>("PlayCount"),
-        SurrogateField<&Surrogate::HardestCleared>("HardestCleared"),
-        SurrogateField<&Surrogate::FateExp>("FateExp"),
-        SurrogateField<&Surrogate::DailyExpEarnCount>("DailyExpEarnCount"),
-        SurrogateField<&Surrogate::ExpEarnDate>("ExpEarnDate"),
-    });
+    static const PocoSurrogateFields<Surrogate, IUserStatistics> fields{
+        TrackableUserStatistics::PropertyList(),
+        {
+            SurrogateField<&Surrogate::PlayCount>("PlayCount"),
+            SurrogateField<&Surrogate::HardestCleared>("HardestCleared"),
+            SurrogateField<&Surrogate::FateExp>("FateExp"),
+            SurrogateField<&Surrogate::DailyExpEarnCount>("DailyExpEarnCount"),
+            SurrogateField<&Surrogate::ExpEarnDate>("ExpEarnDate"),
+        },
+    };
     return fields;
 }
 
@@ -38,6 +41,8 @@ std::shared_ptr<TrackableUserStatisticsTrackerSurrogate::Tracker> TrackableUserS
     return tracker;
 }
 
-void TrackableUserStatisticsTrackerSurrogate::FillTracker(Tracker& tracker) const { Fields().Fill(*this, tracker); }
+void TrackableUserStatisticsTrackerSurrogate::FillTracker(Tracker& tracker) const {
+    Fields().Fill(*this, tracker);
+}
 
 }  // namespace qel::Vrel::PellanSupport::GameCommon::Model

@@ -113,7 +113,9 @@ struct Breakage {
 };
 
 // The test list shows a case by its name, not as the bytes of the struct.
-void PrintTo(const Breakage& breakage, std::ostream* out) { *out << breakage.name; }
+void PrintTo(const Breakage& breakage, std::ostream* out) {
+    *out << breakage.name;
+}
 
 class ContentPackerProblemTest : public ::testing::TestWithParam<Breakage> {};
 

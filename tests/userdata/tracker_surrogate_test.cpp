@@ -79,9 +79,8 @@ TEST(TrackerSurrogate, EveryStatisticsFieldCarriesItsOwnPropertyBothWays) {
 }
 
 TEST(TrackerSurrogate, AChangeOfAnUnknownNameIsSkipped) {
-    const TrackedPropertyTable<IUserData> other([](auto& t) {
-        t.template Add<int32_t>("Nickname", &IUserData::GemCash, &IUserData::SetGemCash);
-    });
+    const TrackedPropertyTable<IUserData> other(
+        [](auto& t) { t.template Add<int32_t>("Nickname", &IUserData::GemCash, &IUserData::SetGemCash); });
     TrackablePocoTracker<IUserData> sent;
     sent.TrackSet(other.At("Nickname"), 0, 5);
     sent.TrackSet(TrackableUserData::PropertyTable().GemEvent, 0, 6);

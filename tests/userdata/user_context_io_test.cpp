@@ -70,7 +70,9 @@ struct GoldenRow {
 };
 
 // The test list shows a case by its name, not as the bytes of the struct.
-void PrintTo(const GoldenRow& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const GoldenRow& row, std::ostream* out) {
+    *out << row.name;
+}
 
 std::string RowName(const ::testing::TestParamInfo<GoldenRow>& info) {
     return info.param.name;
@@ -304,7 +306,9 @@ struct MalformedRow {
     bool changeSet;
 };
 
-void PrintTo(const MalformedRow& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const MalformedRow& row, std::ostream* out) {
+    *out << row.name;
+}
 
 std::string MalformedName(const ::testing::TestParamInfo<MalformedRow>& info) {
     return info.param.name;

@@ -282,7 +282,9 @@ struct RefusedRun {
 };
 
 // The test list shows a case by its name, not as the bytes of the struct.
-void PrintTo(const RefusedRun& run, std::ostream* out) { *out << run.name; }
+void PrintTo(const RefusedRun& run, std::ostream* out) {
+    *out << run.name;
+}
 
 class RunRestoreRefusal : public RunRestoreTest, public ::testing::WithParamInterface<RefusedRun> {};
 

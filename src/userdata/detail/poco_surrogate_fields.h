@@ -4,10 +4,10 @@
 // paired with the name of the record property it carries. One table drives both directions, so
 // a property is named once:
 //
-//   static const PocoSurrogateFields<Surrogate, IUserData> fields(TrackableUserData::PropertyList(), {
-//       SurrogateField<&Surrogate::Tag>("Tag"),
-//       SurrogateField<&Surrogate::GemCash>("GemCash"),
-//   });
+//   static const PocoSurrogateFields<Surrogate, IUserData> fields{
+//       TrackableUserData::PropertyList(),
+//       {SurrogateField<&Surrogate::Tag>("Tag"), SurrogateField<&Surrogate::GemCash>("GemCash")},
+//   };
 //
 // Changes are matched to fields by property name; a change of a name the table lacks is skipped.
 // A name the record does not declare is a KeyNotFoundError when the table is built.
@@ -45,8 +45,7 @@ struct EnvelopeMember<std::optional<EnvelopedObject<T>> Surrogate::*> {
 
 // One field of the table: the surrogate member Slot (an optional envelope) and its property name.
 template <auto Slot>
-SurrogateFieldEntry<typename EnvelopeMember<decltype(Slot)>::Owner> SurrogateField(
-    std::string_view name) {
+SurrogateFieldEntry<typename EnvelopeMember<decltype(Slot)>::Owner> SurrogateField(std::string_view name) {
     using Member = EnvelopeMember<decltype(Slot)>;
     using Surrogate = typename Member::Owner;
     using T = typename Member::Value;
