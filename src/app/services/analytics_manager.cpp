@@ -11,8 +11,13 @@ namespace qel {
 AnalyticsManager::AnalyticsManager(Preferences* preferences)
     : _log(LogManager::GetLogger("AnalyticsManager")), _preferences(preferences) {}
 
+void AnalyticsManager::SetPreferences(Preferences* preferences) {
+    _preferences = preferences;
+}
+
 qel::AnalyticsCounter& AnalyticsManager::Counter() {
-    return _preferences != nullptr ? _preferences->AnalyticsCounter() : _ownCounter;
+    Preferences* preferences = _preferences.Get();
+    return preferences != nullptr ? preferences->AnalyticsCounter() : _ownCounter;
 }
 
 AnalyticsManager::State AnalyticsManager::CheckState(int32_t count) {

@@ -15,6 +15,7 @@
 #include "app/services/saved_records.h"
 #include "core/i_log.h"
 #include "platform/ui/component.h"
+#include "platform/ui/object.h"
 
 namespace qel {
 
@@ -35,7 +36,7 @@ class AnalyticsManager final : public platform::ui::Component,
 
     explicit AnalyticsManager(Preferences* preferences = nullptr);
 
-    void SetPreferences(Preferences* preferences) { _preferences = preferences; }
+    void SetPreferences(Preferences* preferences);
     // The preferences' counter; a record of the manager's own without preferences.
     qel::AnalyticsCounter& Counter();
 
@@ -57,7 +58,7 @@ class AnalyticsManager final : public platform::ui::Component,
     void Notify(EventType type, float fParam, const std::string& sParam);
 
     std::shared_ptr<ILog> _log;
-    Preferences* _preferences;
+    platform::ui::WeakRef<Preferences> _preferences;
     qel::AnalyticsCounter _ownCounter;
     std::vector<std::pair<const void*, Listener>> _listeners;
 };

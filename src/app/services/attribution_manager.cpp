@@ -67,14 +67,15 @@ void AttributionManager::SetAnalyticsManager(AnalyticsManager* manager) {
 }
 
 void AttributionManager::Subscribe() {
-    if (_manager == nullptr) return;
-    _manager->RemoveLoggingListener(this);
-    _manager->AddLoggingListener(
+    AnalyticsManager* manager = _manager.Get();
+    if (manager == nullptr) return;
+    manager->RemoveLoggingListener(this);
+    manager->AddLoggingListener(
         this, [this](EventType type, float fParam, const std::string& sParam) { LogEvent(type, fParam, sParam); });
 }
 
 void AttributionManager::Unsubscribe() {
-    if (_manager != nullptr) _manager->RemoveLoggingListener(this);
+    if (AnalyticsManager* manager = _manager.Get()) manager->RemoveLoggingListener(this);
 }
 
 void AttributionManager::OnEnable() {
@@ -93,9 +94,8 @@ void AttributionManager::OnDestroy() {
 }
 
 void AttributionManager::ReleaseQuitBlocker() {
-    if (!_blocking) return;
-    _blocking = false;
-    if (ApplicationComponent* app = G::ApplicationComponent()) app->RemoveQuitBlocker(*this);
+    if (ApplicationComponent* app = _blockedApp.Get()) app->RemoveQuitBlocker(*this);
+    _blockedApp.Reset();
 }
 
 void AttributionManager::Init() {
@@ -104,14 +104,15 @@ void AttributionManager::Init() {
         _isInitialized = false;
         if (ApplicationComponent* app = G::ApplicationComponent()) {
             app->AddQuitBlocker(*this);
-            _blocking = true;
+            _blockedApp = app;
         }
         _isInitialized = true;
         platform::AttributionService& service = Service();
         service.SetDebugLog(platform::Log::IsDebugBuild());
         step = "Start";
         const std::string appId = _appId.empty() ? platform::Device::Current().ApplicationIdentifier() : _appId;
-        service.Start(_developerKey, appId);
+        // A rebuilt set of global objects finds the process's service already running.
+        if (!service.IsStarted()) service.Start(_developerKey, appId);
         service.StartTracking();
         _log->TraceFormat("초기화 {0}", std::string(_isInitialized ? "성공" : "실패"));
         step = "WaitForReadiness";

@@ -24,8 +24,11 @@
 #include "platform/services/attribution_service.h"
 #include "platform/task/task.h"
 #include "platform/ui/component.h"
+#include "platform/ui/object.h"
 
 namespace qel {
+
+class ApplicationComponent;
 
 class AttributionManager final : public platform::ui::Component {
   public:
@@ -44,7 +47,7 @@ class AttributionManager final : public platform::ui::Component {
     ~AttributionManager() override;
 
     void SetAnalyticsManager(AnalyticsManager* manager);
-    IAnalyticsEventTrigger* Logger() const { return _manager; }
+    IAnalyticsEventTrigger* Logger() const { return _manager.Get(); }
     void SetDeveloperKey(std::string key) { _developerKey = std::move(key); }
     void SetAppId(std::string appId) { _appId = std::move(appId); }
 
@@ -79,14 +82,14 @@ class AttributionManager final : public platform::ui::Component {
     void Send(const std::string& name, const Parameters& parameters);
 
     std::shared_ptr<ILog> _log;
-    AnalyticsManager* _manager;
+    platform::ui::WeakRef<AnalyticsManager> _manager;
+    platform::ui::WeakRef<ApplicationComponent> _blockedApp;
     platform::AttributionService* _service;
     std::string _developerKey;
     std::string _appId;
     bool _isInitialized = false;
     bool _readyToTrack = false;
     bool _stopTracking = false;
-    bool _blocking = false;
     std::deque<EventLog> _delayedEventList;
     std::map<int32_t, Parameters> _predefinedParamsMap;
 };

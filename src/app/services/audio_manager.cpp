@@ -90,8 +90,9 @@ void AudioManager::PlayBGM(const std::string& clip, bool withFade) {
         ChangeBgm(source, /*force=*/false, withFade);
         return;
     }
-    if (_resourceManager == nullptr) return;
-    _resourceManager->InstantiateAsync<SoundSource>(
+    ResourceManager* resources = _resourceManager.Get();
+    if (resources == nullptr) return;
+    resources->InstantiateAsync<SoundSource>(
         AssetCategoryType::Bgm, clip, &SourceParent(),
         [this, alive = platform::ui::WeakRef<AudioManager>(this), clip, withFade](SoundSource* source) {
             if (!alive || source == nullptr) return;
@@ -174,8 +175,9 @@ void AudioManager::PlaySFX(const std::string& clip) {
         PlayOnce(*source);
         return;
     }
-    if (_resourceManager == nullptr) return;
-    _resourceManager->InstantiateAsync<SoundSource>(
+    ResourceManager* resources = _resourceManager.Get();
+    if (resources == nullptr) return;
+    resources->InstantiateAsync<SoundSource>(
         AssetCategoryType::Sfx, clip, &SourceParent(),
         [this, alive = platform::ui::WeakRef<AudioManager>(this), clip](SoundSource* source) {
             if (!alive || source == nullptr) return;

@@ -83,7 +83,7 @@ class AudioManager final : public platform::ui::Component, public IAudioSfxRespo
     platform::Task<void> WaitAndInactivateSfx();
 
     std::shared_ptr<ILog> _log;
-    ResourceManager* _resourceManager;
+    platform::ui::WeakRef<ResourceManager> _resourceManager;
     std::shared_ptr<const IAudioConfig> _audioConfig;
     std::string _currentBgmName;
     platform::ui::WeakRef<SoundSource> _currentBgm;

@@ -48,11 +48,6 @@ std::string WithLineBreaks(std::string_view text) {
     return out;
 }
 
-// The text of a released text asset, taken inside its callback.
-struct LoadedText {
-    std::optional<std::string> text;
-};
-
 }  // namespace
 
 LocalizationManager::LocalizationManager(ResourceManager* resourceManager)
@@ -119,16 +114,13 @@ platform::Task<void> LocalizationManager::Init(const ILocaleInitializer* initial
 
 platform::Task<void> LocalizationManager::Init(LanguageCode languageCode) {
     _currentLanguageCode = languageCode;
-    if (!Nls::ContainsLanguage(languageCode) && _resourceManager != nullptr) {
-        LoadedText loaded;
-        const std::string name = "Localization/NlsString@" + GameCommon::Data::LocalizationInfo::GetKeyCode(languageCode) + ".txt";
-        co_await _resourceManager->ProcessLoadAsset<platform::TextAsset>(
-            AssetCategoryType::App, name, [&loaded](std::shared_ptr<const platform::TextAsset> asset) {
-                if (asset) loaded.text = asset->text;
-            });
-        if (loaded.text && !loaded.text->empty()) {
+    if (!Nls::ContainsLanguage(languageCode) && _resourceManager) {
+        const std::string name =
+            "Localization/NlsString@" + GameCommon::Data::LocalizationInfo::GetKeyCode(languageCode) + ".txt";
+        const std::optional<std::string> text = co_await LoadText(AssetCategoryType::App, name);
+        if (text && !text->empty()) {
             try {
-                Nls::LoadTableFromText(languageCode, *loaded.text, /*forceReload=*/true);
+                Nls::LoadTableFromText(languageCode, *text, /*forceReload=*/true);
             } catch (const std::exception& e) {
                 _log->ErrorFormat("LocalizationManager: the translation table of {0} does not read: {1}", languageCode,
                                   std::string(e.what()));
@@ -143,29 +135,19 @@ platform::Task<void> LocalizationManager::SetLanguage(LanguageCode languageCode,
     if (!forceReloadNls && languageCode == _currentLanguageCode) co_return;
     _currentLanguageCode = languageCode;
     const std::string keyCode = GameCommon::Data::LocalizationInfo::GetKeyCode(languageCode);
-    if (_resourceManager != nullptr) {
+    if (_resourceManager) {
         // A copy: the map may be replaced while the loads run.
         const TableMap tables = _dataTables;
         for (const auto& [dataName, table] : tables) {
             if (!table) continue;
-            LoadedText loaded;
-            const std::string name = dataName + "@" + keyCode;
-            co_await _resourceManager->ProcessLoadAsset<platform::TextAsset>(
-                AssetCategoryType::Localization, name, [&loaded](std::shared_ptr<const platform::TextAsset> asset) {
-                    if (asset) loaded.text = asset->text;
-                });
-            if (loaded.text) PatchTable(*table, *loaded.text);
+            const std::optional<std::string> text = co_await LoadText(AssetCategoryType::Localization, dataName + "@" + keyCode);
+            if (text) PatchTable(*table, *text);
         }
         if (forceReloadNls || !Nls::ContainsLanguage(languageCode)) {
-            LoadedText loaded;
-            const std::string name = "NlsString@" + keyCode;
-            co_await _resourceManager->ProcessLoadAsset<platform::TextAsset>(
-                AssetCategoryType::Localization, name, [&loaded](std::shared_ptr<const platform::TextAsset> asset) {
-                    if (asset) loaded.text = asset->text;
-                });
-            if (loaded.text && !loaded.text->empty()) {
+            const std::optional<std::string> text = co_await LoadText(AssetCategoryType::Localization, "NlsString@" + keyCode);
+            if (text && !text->empty()) {
                 try {
-                    Nls::LoadTableFromText(languageCode, *loaded.text, forceReloadNls);
+                    Nls::LoadTableFromText(languageCode, *text, forceReloadNls);
                 } catch (const std::exception& e) {
                     _log->ErrorFormat("LocalizationManager: the translation table of {0} does not read: {1}",
                                       languageCode, std::string(e.what()));
@@ -179,6 +161,18 @@ platform::Task<void> LocalizationManager::SetLanguage(LanguageCode languageCode,
         if (scripts.IsValid()) co_await scripts;
     }
     RaiseLanguageChanged();
+}
+
+platform::Task<std::optional<std::string>> LocalizationManager::LoadText(AssetCategoryType category, std::string name) {
+    std::optional<std::string> text;
+    ResourceManager* resources = _resourceManager.Get();
+    if (resources == nullptr) co_return text;
+    // A released asset is valid inside its callback only: the text is copied there.
+    co_await resources->ProcessLoadAsset<platform::TextAsset>(
+        category, std::move(name), [&text](std::shared_ptr<const platform::TextAsset> asset) {
+            if (asset) text = asset->text;
+        });
+    co_return text;
 }
 
 void LocalizationManager::RaiseLanguageChanged() {

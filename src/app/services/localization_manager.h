@@ -15,6 +15,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "app/services/resource_manager.h"
@@ -24,6 +26,7 @@
 #include "data/data_loader.h"
 #include "platform/task/task.h"
 #include "platform/ui/component.h"
+#include "platform/ui/object.h"
 
 namespace qel {
 
@@ -72,10 +75,11 @@ class LocalizationManager final : public platform::ui::Component, public ILocale
     static int PatchTable(ITemplateTable<int32_t>& table, std::string_view text);
 
   private:
+    platform::Task<std::optional<std::string>> LoadText(AssetCategoryType category, std::string name);
     void RaiseLanguageChanged();
 
     std::shared_ptr<ILog> _log;
-    ResourceManager* _resourceManager;
+    platform::ui::WeakRef<ResourceManager> _resourceManager;
     LanguageCode _currentLanguageCode = LanguageCode::None;
     TableMap _dataTables;
     LocalizationConfig _config;
