@@ -102,9 +102,16 @@ void AudioManager::PlayBGM(const std::string& clip, bool withFade) {
         });
 }
 
+SoundSource* AudioManager::TargetSource() const {
+    if (!_bgmRequested.empty()) return _bgmRequested.back().Get();
+    if (_fading && _fadingTo) return _fadingTo.Get();
+    return _currentBgm.Get();
+}
+
 void AudioManager::ChangeBgm(SoundSource* next, bool force, bool withFade) {
     SoundSource* current = _currentBgm.Get();
-    if (next == current && !force) return;
+    // While fades are queued, the music that will play is the last one asked for.
+    if (next == TargetSource() && !force) return;
     if (_bgmOn) {
         if (next == nullptr) return;
         if (current != nullptr) {
@@ -144,6 +151,7 @@ platform::Task<void> AudioManager::RunFades() {
 
 platform::Task<void> AudioManager::CrossFade(platform::ui::WeakRef<SoundSource> next) {
     if (!next || next.Get() == _currentBgm.Get()) co_return;
+    _fadingTo = next;
     const platform::ui::WeakRef<SoundSource> current = _currentBgm;
     const float to = next->BaseVolume();
     const float from = current ? current->BaseVolume() : 0.0f;
@@ -167,6 +175,7 @@ platform::Task<void> AudioManager::CrossFade(platform::ui::WeakRef<SoundSource> 
         next->Source().SetVolume(to);
         _currentBgm = next;
     }
+    _fadingTo.Reset();
 }
 
 void AudioManager::PlaySFX(const std::string& clip) {

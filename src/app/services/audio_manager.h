@@ -76,6 +76,7 @@ class AudioManager final : public platform::ui::Component, public IAudioSfxRespo
 
   private:
     platform::ui::Node& SourceParent();
+    SoundSource* TargetSource() const;
     void EnqueueAndChangeBgm(SoundSource* next);
     platform::Task<void> RunFades();
     platform::Task<void> CrossFade(platform::ui::WeakRef<SoundSource> next);
@@ -87,6 +88,7 @@ class AudioManager final : public platform::ui::Component, public IAudioSfxRespo
     std::shared_ptr<const IAudioConfig> _audioConfig;
     std::string _currentBgmName;
     platform::ui::WeakRef<SoundSource> _currentBgm;
+    platform::ui::WeakRef<SoundSource> _fadingTo;
     bool _bgmOn = false;
     bool _sfxOn = false;
     bool _fading = false;
