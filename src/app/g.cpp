@@ -2,6 +2,7 @@
 
 #include "app/application_component.h"
 #include "app/game_component.h"
+#include "app/global_objects.h"
 #include "app/services/analytics_manager.h"
 #include "app/services/attribution_manager.h"
 #include "app/services/audio_manager.h"
@@ -78,6 +79,10 @@ Vrel::TrackableUserContextKeeper& G::RemoteKeeper() {
 
 std::shared_ptr<ILog> G::GetLogger(std::string_view key) {
     return LogManager::GetLogger(key);
+}
+
+platform::Task<void> G::WithAssets(platform::AssetLoader& loader) {
+    co_await GlobalObjects::WithAssets(loader);
 }
 
 void G::Clear() {

@@ -29,6 +29,10 @@
 
 namespace qel {
 
+namespace platform {
+class AssetLoader;
+}
+
 class ApplicationComponent;
 class Preferences;
 class ResourceManager;
@@ -79,6 +83,9 @@ class G {
 
     static std::shared_ptr<ILog> GetLogger(std::string_view key);
 
+    // Builds the global objects from their template through the loader and fills the hub
+    // (GlobalObjects::WithAssets).
+    static platform::Task<void> WithAssets(platform::AssetLoader& loader);
     // Fills the hub's manager members from the application component's managers object, in
     // a fixed order, and starts the attribution manager.
     static void AssignManagers();

@@ -9,6 +9,7 @@
 #include "app/g.h"
 #include "app/services/analytics_manager.h"
 #include "app/services/attribution_manager.h"
+#include "app/services/iap_event_channel.h"
 #include "app/services/preferences.h"
 #include "app_fixture.h"
 #include "platform/json/json.h"
@@ -157,7 +158,7 @@ TEST_F(AnalyticsTest, RevenueGoesOnlyWithThePurchaseOfItsProduct) {
     analytics->Event(EventType::ClearAct, 77);  // an unrelated event with the same number
     analytics->Event(EventType::PurchaseGem, 77, "77");
     analytics->Event(EventType::PurchaseGem, 77, "77");
-    attribution->LogInAppPurchaseEvent(500100, 12.5f, "KRW");
+    IapEventChannel::Shared().Raise(500100, 12.5f, "KRW");  // what the purchase manager raises
     analytics->Event(EventType::PurchasePackage, 500100, "500100");
     EXPECT_EQ(Sent(), (std::vector<std::string>{
                           "af_level_achieved {af_level=77}", "PurchaseGem_success_77",

@@ -107,7 +107,7 @@ class GlobalObjectsTest : public testing::AppTest {};
 TEST_F(GlobalObjectsTest, WithAssetsBuildsTheTreeAndFillsTheHub) {
     // The attribution manager blocks the exit while it waits; the test only looks at the hub.
     GlobalObjects::RegisterTemplate(templates);
-    platform::Task<void> building = GlobalObjects::WithAssets(loader);
+    platform::Task<void> building = G::WithAssets(loader);
     ASSERT_TRUE(ui.StepUntil([&] { return building.IsDone(); }, 10));
     ASSERT_NE(G::ApplicationComponent(), nullptr);
     EXPECT_NE(G::GameComponent(), nullptr);

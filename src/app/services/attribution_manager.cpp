@@ -6,6 +6,7 @@
 
 #include "app/application_component.h"
 #include "app/g.h"
+#include "app/services/iap_event_channel.h"
 #include "base/format.h"
 #include "core/log_manager.h"
 #include "platform/device/device.h"
@@ -67,6 +68,10 @@ void AttributionManager::SetAnalyticsManager(AnalyticsManager* manager) {
 }
 
 void AttributionManager::Subscribe() {
+    IapEventChannel::Shared().RemoveListener(this);
+    IapEventChannel::Shared().AddListener(this, [this](int32_t productId, float price, const std::string& currency) {
+        LogInAppPurchaseEvent(productId, price, currency);
+    });
     AnalyticsManager* manager = _manager.Get();
     if (manager == nullptr) return;
     manager->RemoveLoggingListener(this);
@@ -75,6 +80,7 @@ void AttributionManager::Subscribe() {
 }
 
 void AttributionManager::Unsubscribe() {
+    IapEventChannel::Shared().RemoveListener(this);
     if (AnalyticsManager* manager = _manager.Get()) manager->RemoveLoggingListener(this);
 }
 

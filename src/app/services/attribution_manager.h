@@ -5,7 +5,7 @@
 // them and holds a graceful exit back; then it sends the queue in order and sends later
 // events at once. A start failure stops tracking for the rest of the process.
 //
-// Purchases: LogInAppPurchaseEvent records the revenue parameters of a product; the shop's
+// Purchases: LogInAppPurchaseEvent (the listener of IapEventChannel) records the revenue parameters of a product; the shop's
 // PurchaseGem or PurchasePackage event for that product (its float is the product id)
 // carries them to "cashitem_purchased" and consumes them. No other event takes them.
 //

@@ -89,12 +89,13 @@ std::string Preferences::AuxConfigKey() const {
 void Preferences::LoadApplicationConfig() {
     const std::string key = SettingsKey();
     const bool stored = !platform::StoredSettings::Current().GetString(key).empty();
+    // Loaded in place: the audio manager and the settings dialog keep the same record.
     if (auto config = ReadStored<qel::ApplicationConfig>(key)) {
-        config->SetDirty(false);
-        _applicationConfig = std::make_shared<qel::ApplicationConfig>(*config);
+        *_applicationConfig = *config;
+        _applicationConfig->SetDirty(false);
     } else if (stored) {
         // Unreadable: start from the defaults and overwrite the stored text at the next save.
-        _applicationConfig = std::make_shared<qel::ApplicationConfig>();
+        *_applicationConfig = qel::ApplicationConfig();
         _applicationConfig->SetDirty(true);
     }
     if (_applicationConfig->GetLanguageCode() == LanguageCode::None) SetupInitialLanguage();

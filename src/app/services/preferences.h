@@ -10,8 +10,9 @@
 // record keeps its defaults; the next save overwrites it, so the game always starts.
 //
 // At start: SetEndPointName, then LoadApplicationConfig, LoadAnalyticsCounter,
-// LoadPlayConfig, LoadAuxConfig. A load replaces the record object: read the records
-// through the accessors afterwards. Main thread only.
+// LoadPlayConfig, LoadAuxConfig. The settings record is loaded in place, so whoever holds it
+// (the audio manager, the settings dialog) sees the loaded values; the other three records
+// are replaced by a load: read them through the accessors afterwards. Main thread only.
 
 #include <memory>
 #include <string>
