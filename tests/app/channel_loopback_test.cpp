@@ -60,8 +60,7 @@ class LoginKeepingGame final : public GameComponent {
 
 class ChannelLoopbackTest : public testing::AppTest {
   protected:
-    ChannelLoopbackTest()
-        : http(ui.Loop()), config(platform::Config::LoadFile(test::ServerProcess::ConfigFile())) {
+    ChannelLoopbackTest() : http(ui.Loop()), config(platform::Config::LoadFile(test::ServerProcess::ConfigFile())) {
         config.SetOverride("serverEndPoints.Localhost.host", "127.0.0.1");
         config.SetOverride("serverEndPoints.Localhost.port", std::to_string(server.Port()));
         endPoint = std::make_shared<ServerEndPointData>(/*allowElevation=*/false, "Localhost", 10, config);

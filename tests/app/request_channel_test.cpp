@@ -26,8 +26,8 @@ namespace gcm = Vrel::PellanSupport::GameCommon::Message;
 using Pellan::Core::Message::MessageList;
 using Pellan::Core::Message::MessagePtr;
 using Pellan::Core::Message::Reply;
-using Vrel::PellanSupport::GameCommon::Data::ResultCode;
 using platform::Task;
+using Vrel::PellanSupport::GameCommon::Data::ResultCode;
 
 constexpr int32_t kQueueFull = static_cast<int32_t>(ResultCode::RequestQueueFull);
 constexpr int32_t kSendFail = static_cast<int32_t>(ResultCode::ClientSendFail);
@@ -234,7 +234,8 @@ TEST_F(RequestChannelTest, TheCallersHandlerDecidesWhetherTheGameComponentSeesAM
     };
     const std::vector<Case> cases = {
         {"no handler", nullptr, {"game:PrLogin"}},
-        {"a handler that declines", std::make_shared<RecordingHandler>(journal, false),
+        {"a handler that declines",
+         std::make_shared<RecordingHandler>(journal, false),
          {"caller:PrLogin", "game:PrLogin"}},
         {"a handler that takes", std::make_shared<RecordingHandler>(journal, true), {"caller:PrLogin"}},
     };
