@@ -22,6 +22,7 @@
 #include "protocol/message/pq_enter_shop.h"
 #include "protocol/message/pq_login.h"
 #include "protocol/message/pr_login.h"
+#include "protocol/sign_up_result.h"
 #include "protocol/server_end_point_data.h"
 #include "support/server_process.h"
 #include "userdata/vrel_user_extensions.h"
@@ -97,13 +98,12 @@ class ChannelLoopbackTest : public testing::AppTest {
     }
 
     std::string SignUp() {
-        std::optional<std::string> token;
-        auto task = communicator.SignUp([&](bool ok, std::optional<std::string> text) {
-            if (ok) token = std::move(text);
-        });
+        auto task = communicator.SignUp();
         Pump([&] { return task.IsDone(); });
-        if (!token) throw std::runtime_error("sign-up failed");
-        return *token;
+        if (!task.IsDone()) throw std::runtime_error("sign-up did not finish");
+        const SignUpResult result = std::move(task).Result();
+        if (!result.Succeeded() || !result.Token()) throw std::runtime_error("sign-up failed");
+        return *result.Token();
     }
 
     std::shared_ptr<gcm::PqEnterShop> EnterShop() {

@@ -10,6 +10,7 @@
 #include "app/g.h"
 #include "app/game_component.h"
 #include "app_fixture.h"
+#include "protocol/sign_up_result.h"
 #include "data/pellan_support/result_code.h"
 #include "platform/ui/node.h"
 #include "protocol/communicator.h"
@@ -44,7 +45,7 @@ class FakeCommunicator final : public ICommunicator {
 
     const std::string& EndPointName() const override { return name; }
     void SetPacketSender(std::shared_ptr<IPacketSender>) override {}
-    Task<void> SignUp(IPacketSender::SignUpCallback) override { co_return; }
+    Task<SignUpResult> SignUp() override { co_return SignUpResult::Failure("not used"); }
     Task<void> SendRequest(ICall& call) override {
         sent.push_back(&call);
         const auto* session = dynamic_cast<const gcm::SessionMessageBase*>(call.Message().get());
