@@ -150,7 +150,7 @@ enum EmblemId : int32_t {
 };
 
 class BattleTest : public ::testing::Test {
-  protected:
+  public:
     BattleTest() {
         LoadTables(tables);
         UseIdentityLottery();
@@ -174,7 +174,7 @@ class BattleTest : public ::testing::Test {
     // Ticket i is i: a rate r wins exactly when the roll is below round(r x 1000).
     static void UseIdentityLottery();
 
-  protected:
+  public:
 
     void Bind() {
         player->SetOpponent(monster.get());

@@ -14,7 +14,7 @@ using namespace testing;  // NOLINT(google-build-using-namespace): the fixture's
 using Side = CombatEntry::Side;
 
 class StatusEffectRulesTest : public BattleTest {
-  protected:
+  public:
     void Gain(CombatEntry& entry, int32_t id, int32_t n, int32_t delay = 0) { entry.GainStatus(StatusRow(id), n, delay); }
     // Current stacks, or -1 when the status is not held.
     static int32_t Stacks(const CombatEntry& entry, int32_t id) {
