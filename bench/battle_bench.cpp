@@ -53,11 +53,13 @@ struct Battle {
     PlayerEntry player;
     MonsterEntry monster;
     std::shared_ptr<LogQueue> log = std::make_shared<LogQueue>();
+    int64_t battles = 0;
+    int64_t playerWins = 0;
 
     struct HeroStats final : IStats {
         explicit HeroStats(const Character& c) : c(c) {}
         const Character& c;
-        int32_t GetAttack() const override { return c.Attack * 3; }
+        int32_t GetAttack() const override { return c.Attack * 2; }
         int32_t GetDefense() const override { return c.Defense; }
         float GetCriticalChance() const override { return c.CriticalChance; }
         float GetCriticalDamage() const override { return c.CriticalDamage; }
@@ -166,6 +168,8 @@ struct Battle {
         monster.IncreaseTurnCount();
         Drain();
         if (Over() || CombatEntry::IsStalemate(player, monster) || player.TurnCount() > 200) {
+            ++battles;
+            if (player.GetHp() > 0 && monster.GetHp() <= 0) ++playerWins;
             player.Finish();
             Reset();
             player.ActivateEmblem(1);
@@ -196,6 +200,11 @@ void BM_HeadlessExchange(benchmark::State& state) {
     battle.monster.ActivateEmblem(1);
     for (auto _ : state) battle.Exchange();
     state.SetItemsProcessed(state.iterations());
+    // Turns per battle and the share the player won, to show the exchanges are real battles.
+    state.counters["turns_per_battle"] =
+        battle.battles > 0 ? static_cast<double>(state.iterations()) / static_cast<double>(battle.battles) : 0;
+    state.counters["player_wins"] =
+        battle.battles > 0 ? static_cast<double>(battle.playerWins) / static_cast<double>(battle.battles) : 0;
 }
 BENCHMARK(BM_HeadlessExchange);
 
