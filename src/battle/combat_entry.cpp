@@ -30,10 +30,6 @@ bool Has(CombatEntry::Side sides, CombatEntry::Side side) {
     return TargetSideTypeFlagExtensions::IsTypeOf(sides, side);
 }
 
-uint64_t TypeBits(const GameCommon::Data::StatusEffect& row) {
-    return row.Description ? static_cast<uint64_t>(row.Description->Type) : 0;
-}
-
 // Snapshots of a tracked dictionary, so applying a status may change the dictionary under the walk.
 std::vector<ActiveStatusEffectPtr> Snapshot(const CombatEntry::StatusDictionary& statuses) {
     std::vector<ActiveStatusEffectPtr> records;
@@ -47,36 +43,6 @@ int32_t Saturate(int64_t value) {
 }
 
 }  // namespace
-
-// --- StatusEffectExtensions ---
-
-bool StatusEffectExtensions::IsEffectTimingOf(const StatusEffect& row, EffectTiming timing) {
-    if (!row.Description) return false;
-    const uint64_t bits = static_cast<uint64_t>(timing);
-    return (TypeBits(row) & bits) == bits;
-}
-
-bool StatusEffectExtensions::IsExactEffectTypeOf(const StatusEffect& row, EffectType type) {
-    return row.Description && row.Description->Type == type;
-}
-
-bool StatusEffectExtensions::IsEffectKindOf(const StatusEffect& row, EffectType type) {
-    return row.Description && (TypeBits(row) & static_cast<uint64_t>(type)) != 0;
-}
-
-bool StatusEffectExtensions::IsStackDownTypeOf(const StatusEffect& row, uint32_t mask) {
-    return (static_cast<uint32_t>(row.StackDownAt) & mask) != 0;
-}
-
-int32_t StatusEffectExtensions::ToEffectValue(const StatusEffect& row, int32_t stackCount) {
-    if (!row.Description) return 0;
-    const auto& description = *row.Description;
-    if (description.ValueCalculateType == CalculateType::Fixed) return description.Value;
-    if (description.ValueCalculateType == CalculateType::None ||
-        description.ValueCalculateType == CalculateType::PerStack)
-        return Saturate(int64_t{description.Value} * stackCount);
-    return 0;
-}
 
 CombatDice CombatDice::Make() {
     return {std::make_shared<ExclusiveDice>(), std::make_shared<ExclusiveDice>(), std::make_shared<ExclusiveDice>()};
@@ -229,7 +195,8 @@ int32_t CombatEntry::ApplyStatusEffect(Side target, const StatusEffect& row, int
             if (row.Description) AcquireStatusEffectByStatusEffect(*row.Description, target, n);
             return 0;
         case EffectElement::BloodSucking: {
-            const float latest = _opponent != nullptr ? static_cast<float>(_opponent->_damageMeter.LatestDamage()) : 0.0f;
+            const float latest =
+                _opponent != nullptr ? static_cast<float>(_opponent->_damageMeter.LatestDamage()) : 0.0f;
             const auto [hp, healed] = _damageMeter.AddHealByBloodSucking(_hp, GetMaxHp(), latest, value);
             _hp = hp;
             SetViewState(EntryViewState::Healed, healed);
@@ -321,13 +288,26 @@ void CombatEntry::UpdateStatsModifier() {
         const int32_t value = StatusEffectExtensions::ToEffectValue(row, record->CurrentStackCount());
         const float rate = static_cast<float>(value) * 0.01f;
         switch (row.Description->ValueType) {
-            case ValueType::Attack: _attack.Add(value); break;
-            case ValueType::Defense: _defense.Add(value); break;
-            case ValueType::MaxHp: _maxHp.Add(value); break;
-            case ValueType::CriticalChance: _criticalChance.Add(rate); break;
-            case ValueType::CriticalDamage: _criticalDamage.Add(rate); break;
-            case ValueType::DodgeChance: _dodgeChance.Add(rate); break;
-            default: break;
+            case ValueType::Attack:
+                _attack.Add(value);
+                break;
+            case ValueType::Defense:
+                _defense.Add(value);
+                break;
+            case ValueType::MaxHp:
+                _maxHp.Add(value);
+                break;
+            case ValueType::CriticalChance:
+                _criticalChance.Add(rate);
+                break;
+            case ValueType::CriticalDamage:
+                _criticalDamage.Add(rate);
+                break;
+            case ValueType::DodgeChance:
+                _dodgeChance.Add(rate);
+                break;
+            default:
+                break;
         }
     }
     _hp = Saturate(int64_t{_hp} + _maxHp.SettleUp());
@@ -358,12 +338,23 @@ void CombatEntry::UseSelectedSkill() {
         dodged = _opponent->IsDodged(_opponent->GetDodgeChance());
     for (const SkillEffect& effect : skill->Effects) {
         switch (effect.Type) {
-            case SkillEffectType::Attack: AttackOppenent(*skill, effect, level, dodged); break;
-            case SkillEffectType::Heal: HealTarget(*skill, effect, level); break;
-            case SkillEffectType::StateEffect: AcquireStatusEffectBySkill(*skill, effect, level, dodged); break;
-            case SkillEffectType::StateMultiplier: MultiplyStatusEffectBySkill(*skill, effect, level, dodged); break;
-            case SkillEffectType::SkillCharger: ChargeSkill(*skill, effect, level); break;
-            default: break;
+            case SkillEffectType::Attack:
+                AttackOppenent(*skill, effect, level, dodged);
+                break;
+            case SkillEffectType::Heal:
+                HealTarget(*skill, effect, level);
+                break;
+            case SkillEffectType::StateEffect:
+                AcquireStatusEffectBySkill(*skill, effect, level, dodged);
+                break;
+            case SkillEffectType::StateMultiplier:
+                MultiplyStatusEffectBySkill(*skill, effect, level, dodged);
+                break;
+            case SkillEffectType::SkillCharger:
+                ChargeSkill(*skill, effect, level);
+                break;
+            default:
+                break;
         }
     }
     ActiveSkillPtr held = HeldSkill(skill->Id);
@@ -417,8 +408,7 @@ CombatEntry::UnderAttackResult CombatEntry::UnderAttack(Side statusTarget, float
         const bool defends = StatusEffectExtensions::IsEffectTimingOf(row, EffectTiming::DefenseType);
         const bool modifies = StatusEffectExtensions::IsEffectTimingOf(row, EffectTiming::DamageModifierType);
         if (!defends && !modifies) continue;
-        const int32_t result =
-            ApplyStatusEffect(row.GetTarget(statusTarget), row, record->CurrentStackCount(), row.Id);
+        const int32_t result = ApplyStatusEffect(row.GetTarget(statusTarget), row, record->CurrentStackCount(), row.Id);
         if (defends) defense += result;
         if (modifies) modifier += result;
     }
@@ -511,7 +501,7 @@ int32_t CombatEntry::ComputeStackCount(const SkillEffect& effect, int32_t level,
 }
 
 CombatEntry::MultipliedStackCount CombatEntry::ComputeMultipliedStackCount(const SkillEffect& effect, int32_t level,
-                                                                          const CombatEntry& side) const {
+                                                                           const CombatEntry& side) const {
     const auto [multiplier, computable] = _skillEffectCalculator.ComputeEffectValue(effect, level, &side);
     const ActiveStatusEffectPtr* held = side._statusEffects.Find(effect.TableId);
     if (held == nullptr || !computable) return {0, 0, multiplier};
@@ -529,8 +519,8 @@ platform::Task<> CombatEntry::UpdateHpUi(std::function<void(int32_t hp, int32_t 
     }
 }
 
-std::string CombatEntry::MakeAttack(const Skill& skill, bool critical, int32_t damage, int32_t added,
-                                    int32_t defended, int32_t bloodSucking, int32_t counterAttack, bool dodged) {
+std::string CombatEntry::MakeAttack(const Skill& skill, bool critical, int32_t damage, int32_t added, int32_t defended,
+                                    int32_t bloodSucking, int32_t counterAttack, bool dodged) {
     SetViewState(EntryViewState::Attack);
     return MakeAttackText(skill, critical, damage, added, defended, bloodSucking, counterAttack, dodged);
 }
@@ -632,8 +622,8 @@ bool DealsDamageUnattended(const GameCommon::Data::StatusEffect& row, int depth)
     if (!row.Description || depth > kGrantDepth) return false;
     const bool atTurnEnd = StatusEffectExtensions::IsEffectTimingOf(row, EffectTiming::StackdownType);
     const bool wearsOffPerTurn = StatusEffectExtensions::IsStackDownTypeOf(row, StackDownMasks::TurnEnd);
-    const bool atStackOut = StatusEffectExtensions::IsEffectTimingOf(row, EffectTiming::StackOutType) &&
-                            wearsOffPerTurn;
+    const bool atStackOut =
+        StatusEffectExtensions::IsEffectTimingOf(row, EffectTiming::StackOutType) && wearsOffPerTurn;
     if (!atTurnEnd && !atStackOut) return false;
     switch (row.GetElement()) {
         case EffectElement::Damage:

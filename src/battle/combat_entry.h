@@ -28,6 +28,7 @@
 #include "battle/i_entry_view.h"
 #include "battle/lots.h"
 #include "battle/skill_effect_calculator.h"
+#include "battle/status_effect_extensions.h"
 #include "battle/variable_stat.h"
 #include "data/i_display.h"
 #include "data/i_stats.h"
@@ -39,35 +40,6 @@
 #include "userdata/trackable_dictionary_tracker.h"
 
 namespace qel {
-
-// The stack-down masks of the three battle events.
-struct StackDownMasks {
-    using StackDownType = GameCommon::Data::StatusEffect::StackDownType;
-    static constexpr uint32_t TurnEnd = 0x1 | 0x20002;                // PerTurn | AllPerTurn
-    static constexpr uint32_t UnderAttack = 0x10 | 0x200020;          // UnderAttack | AllUnderAttack
-    static constexpr uint32_t Attack = 0x100 | 0x2000200;             // Attack | AllAttack
-    static constexpr uint32_t All = 0xFFFF0000;
-    static constexpr uint32_t Immediate = 0x80000000;
-};
-
-// The tests on a status row the battle makes.
-class StatusEffectExtensions {
-  public:
-    using StatusEffect = GameCommon::Data::StatusEffect;
-    using EffectTiming = StatusEffect::EffectTiming;
-    using EffectType = StatusEffect::EffectType;
-
-    StatusEffectExtensions() = delete;
-
-    // Every bit of the timing is set in the description's type.
-    static bool IsEffectTimingOf(const StatusEffect& row, EffectTiming timing);
-    static bool IsExactEffectTypeOf(const StatusEffect& row, EffectType type);
-    // Shares any bit with the type.
-    static bool IsEffectKindOf(const StatusEffect& row, EffectType type);
-    static bool IsStackDownTypeOf(const StatusEffect& row, uint32_t mask);
-    // Value x stacks (None, PerStack), Value (Fixed), 0 without a description; saturated to 32 bits.
-    static int32_t ToEffectValue(const StatusEffect& row, int32_t stackCount);
-};
 
 // The three dice of a fighter; tests hand in scripted ones.
 struct CombatDice {
@@ -261,8 +233,7 @@ class CombatEntry : public GameCommon::Data::IStats, public ISkillEffectFactor {
                                                 Side side, bool dodged) = 0;
     virtual std::string MakeStackOutText(const StatusEffect& status, int32_t count) = 0;
     virtual std::string MakeAttackText(const Skill& skill, bool critical, int32_t damage, int32_t added,
-                                       int32_t defended, int32_t bloodSucking, int32_t counterAttack,
-                                       bool dodged) = 0;
+                                       int32_t defended, int32_t bloodSucking, int32_t counterAttack, bool dodged) = 0;
     virtual std::string MakeStatusDamageText(const StatusEffect& status, int32_t amount) = 0;
     virtual std::string MakeHealText(const Skill& skill, int32_t amount, int32_t reduced) = 0;
     virtual std::string MakeLosingPrecedenceText() = 0;
@@ -285,8 +256,7 @@ class CombatEntry : public GameCommon::Data::IStats, public ISkillEffectFactor {
     // The view state, then the fighter's text.
     std::string MakeAttack(const Skill& skill, bool critical, int32_t damage, int32_t added, int32_t defended,
                            int32_t bloodSucking, int32_t counterAttack, bool dodged);
-    std::string MakeSkillStatus(const Skill& skill, const StatusEffect& status, int32_t count, Side side,
-                                bool dodged);
+    std::string MakeSkillStatus(const Skill& skill, const StatusEffect& status, int32_t count, Side side, bool dodged);
     std::string MakeSkillMultiplier(const Skill& skill, const StatusEffect& status, int32_t delta, float multiplier,
                                     Side side, bool dodged);
 

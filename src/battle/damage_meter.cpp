@@ -16,8 +16,7 @@ int32_t Saturate(int64_t value) {
 
 DamageMeter::SkillDamage DamageMeter::AddDamageBySkill(int32_t hp, int32_t maxHp, float attack, int32_t modifier,
                                                        int32_t defense) {
-    const float a =
-        modifier != 0 ? attack * (static_cast<float>(modifier) / 100.0f + 1.0f) : attack;
+    const float a = modifier != 0 ? attack * (static_cast<float>(modifier) / 100.0f + 1.0f) : attack;
     const float undefended = a - static_cast<float>(defense);
     int32_t damage = FloorToInt32(undefended);
     int32_t defended = defense;

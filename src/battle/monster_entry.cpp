@@ -138,9 +138,8 @@ bool MonsterEntry::CanEverAct() const {
 std::string MonsterEntry::MakeEmblemActivationText(const Emblem& emblem, const StatusEffect& status, int32_t count,
                                                    Side side) {
     if (side == Side::Ally) {
-        return count < 0
-                   ? Nls::TryFormat("적의 {0} 능력으로 {1}({2}) 상태가 줄었다!", emblem.Name, status.Name, count)
-                   : Nls::TryFormat("적이 {0} 능력으로 {1}({2}) 상태를 얻었다!", emblem.Name, status.Name, count);
+        return count < 0 ? Nls::TryFormat("적의 {0} 능력으로 {1}({2}) 상태가 줄었다!", emblem.Name, status.Name, count)
+                         : Nls::TryFormat("적이 {0} 능력으로 {1}({2}) 상태를 얻었다!", emblem.Name, status.Name, count);
     }
     return Nls::TryFormat("적이 {0} 능력으로 당신에게 {1}({2}) 상태를 걸었다!", emblem.Name, status.Name, count);
 }

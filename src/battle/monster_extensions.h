@@ -17,9 +17,8 @@ class MonsterExtensions {
     MonsterExtensions() = delete;
 
     // The monster row is the origin of the result and must outlive it.
-    static TrainedStats GetStatsWithDifficulty(
-        const GameCommon::Data::Monster& monster,
-        const Vrel::PellanSupport::GameCommon::Data::IDifficultySpec* spec);
+    static TrainedStats GetStatsWithDifficulty(const GameCommon::Data::Monster& monster,
+                                               const Vrel::PellanSupport::GameCommon::Data::IDifficultySpec* spec);
 };
 
 }  // namespace qel

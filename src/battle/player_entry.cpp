@@ -98,9 +98,8 @@ std::string PlayerEntry::MakeEmblemActivationText(const Emblem& emblem, const St
 std::string PlayerEntry::MakeSkillStatusText(const Skill& skill, const StatusEffect& status, int32_t count, Side side,
                                              bool dodged) {
     if (side == Side::Ally) {
-        return count < 0
-                   ? Nls::TryFormat("{0} {1}({2}) 상태가 줄었다!", WithJosaERO(skill.Name), status.Name, count)
-                   : Nls::TryFormat("{0} {1}({2}) 상태를 얻었다!", WithJosaERO(skill.Name), status.Name, count);
+        return count < 0 ? Nls::TryFormat("{0} {1}({2}) 상태가 줄었다!", WithJosaERO(skill.Name), status.Name, count)
+                         : Nls::TryFormat("{0} {1}({2}) 상태를 얻었다!", WithJosaERO(skill.Name), status.Name, count);
     }
     if (dodged) return Nls::TryFormat("빗나감! 적이 당신의 {0} 스킬 효과를 회피했다!", skill.Name);
     return Nls::TryFormat("{0} 적에게 {1}({2}) 상태를 걸었다!", WithJosaERO(skill.Name), status.Name, count);

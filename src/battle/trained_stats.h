@@ -13,8 +13,8 @@ namespace qel {
 class TrainedStats final : public GameCommon::Data::IStats {
   public:
     // The origin, when given, must outlive these stats; ToString reads it.
-    TrainedStats(int32_t attack, int32_t defense, float criticalChance, float criticalDamage, int32_t hp,
-                 int32_t maxHp, float dodgeChance, const GameCommon::Data::IStats* origin)
+    TrainedStats(int32_t attack, int32_t defense, float criticalChance, float criticalDamage, int32_t hp, int32_t maxHp,
+                 float dodgeChance, const GameCommon::Data::IStats* origin)
         : Attack(attack),
           Defense(defense),
           CriticalChance(criticalChance),

@@ -96,8 +96,8 @@ struct Display final : GameCommon::Data::IDisplay {
 
 // Status ids of the rows below.
 enum Status : int32_t {
-    kParalysis = 1020001,   // incapacitated, per turn
-    kStun = 1020002,        // incapacitated, all per turn
+    kParalysis = 1020001,  // incapacitated, per turn
+    kStun = 1020002,       // incapacitated, all per turn
     kUnstoppable = 1020037,
     kFirstStrike = 1020012,  // precedence; kept while precedence is lost
     kInitiative = 1020013,   // precedence, never wears off
@@ -140,13 +140,13 @@ enum SkillId : int32_t {
 };
 
 enum EmblemId : int32_t {
-    kValor = 1040001,      // start, always: might to self
-    kWarden = 1040002,     // every turn, 50 %: guard to both; fewer effects than MaxLevel
-    kDestiny = 1040003,    // fate, every 2 turns, always: burn to both
-    kHollow = 1040004,     // no effects
-    kWither = 1040005,     // every turn, never: burn to the enemy
-    kTrinket = 1040006,    // start, always, gives an item: no status
-    kRot = 1040007,        // every 3 turns, always: poison to the enemy
+    kValor = 1040001,    // start, always: might to self
+    kWarden = 1040002,   // every turn, 50 %: guard to both; fewer effects than MaxLevel
+    kDestiny = 1040003,  // fate, every 2 turns, always: burn to both
+    kHollow = 1040004,   // no effects
+    kWither = 1040005,   // every turn, never: burn to the enemy
+    kTrinket = 1040006,  // start, always, gives an item: no status
+    kRot = 1040007,      // every 3 turns, always: poison to the enemy
 };
 
 class BattleTest : public ::testing::Test {
@@ -156,10 +156,8 @@ class BattleTest : public ::testing::Test {
         UseIdentityLottery();
         Nls::LoadTableFromText(LanguageCode::Korean, "조사=로\t로\n조사=으로\t으로\n", /*forceReload=*/true);
         Nls::SetLanguage(LanguageCode::Korean);
-        player = std::make_shared<PlayerEntry>(
-            CombatDice{playerCritical, playerDodge, playerEmblem});
-        monster = std::make_shared<MonsterEntry>(CombatDice{monsterCritical, monsterDodge, monsterEmblem},
-                                                 monsterBag);
+        player = std::make_shared<PlayerEntry>(CombatDice{playerCritical, playerDodge, playerEmblem});
+        monster = std::make_shared<MonsterEntry>(CombatDice{monsterCritical, monsterDodge, monsterEmblem}, monsterBag);
         playerDisplay.name = "용사";
         monsterDisplay.name = "슬라임";
         player->Init(playerStats, playerDisplay, {}, {});
@@ -175,7 +173,6 @@ class BattleTest : public ::testing::Test {
     static void UseIdentityLottery();
 
   public:
-
     void Bind() {
         player->SetOpponent(monster.get());
         monster->SetOpponent(player.get());

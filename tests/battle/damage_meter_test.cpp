@@ -15,10 +15,10 @@ TEST(DamageMeterTest, SkillDamageFollowsTheWorkedExamples) {
         DamageMeter::SkillDamage expected;  // from hp 20
     };
     for (const Case& c : {
-             Case{15, 20, 5, {7, 13, 3, 5}},     // a = 18
+             Case{15, 20, 5, {7, 13, 3, 5}},    // a = 18
              Case{15, -50, 8, {20, 0, -8, 7}},  // a = 7.5: defense takes the floored attack
              Case{10, 0, 0, {10, 10, 0, 0}},
-             Case{10.9f, 0, 3, {13, 7, 0, 3}},   // floor of 7.9; the added part truncates -0.9 to 0
+             Case{10.9f, 0, 3, {13, 7, 0, 3}},  // floor of 7.9; the added part truncates -0.9 to 0
              Case{4, 0, 10, {20, 0, 0, 4}},
              Case{30, 0, -5, {-15, 35, 0, -5}},  // a negative defense adds; hp is not clamped at 0
          }) {

@@ -18,10 +18,14 @@ TEST(EffectValuesTest, TypesTimingsStackDownsAndViewStatesKeepTheirNumbers) {
         uint64_t expected;
     };
     for (const Case& c : {
-             Case{static_cast<uint64_t>(T::Precedence), 4294967300}, Case{static_cast<uint64_t>(T::Accelerator), 4294967424},
-             Case{static_cast<uint64_t>(T::Defense), 8589934593}, Case{static_cast<uint64_t>(T::Incapacitated), 17179869186},
-             Case{static_cast<uint64_t>(T::Unstoppable), 17179869696}, Case{static_cast<uint64_t>(T::ElementMask), 4294967295},
-             Case{static_cast<uint64_t>(T::Damage), 34359738376}, Case{static_cast<uint64_t>(T::StatsModifier), 68719476752},
+             Case{static_cast<uint64_t>(T::Precedence), 4294967300},
+             Case{static_cast<uint64_t>(T::Accelerator), 4294967424},
+             Case{static_cast<uint64_t>(T::Defense), 8589934593},
+             Case{static_cast<uint64_t>(T::Incapacitated), 17179869186},
+             Case{static_cast<uint64_t>(T::Unstoppable), 17179869696},
+             Case{static_cast<uint64_t>(T::ElementMask), 4294967295},
+             Case{static_cast<uint64_t>(T::Damage), 34359738376},
+             Case{static_cast<uint64_t>(T::StatsModifier), 68719476752},
              Case{static_cast<uint64_t>(T::StatusEffect), 137438953504},
              Case{static_cast<uint64_t>(T::DamageModifier), 1099511627840},
              Case{static_cast<uint64_t>(T::SkillCountModifier), 256},
@@ -36,9 +40,11 @@ TEST(EffectValuesTest, TypesTimingsStackDownsAndViewStatesKeepTheirNumbers) {
              Case{static_cast<uint32_t>(StatusEffect::StackDownType::Never), 32768},
              Case{static_cast<uint32_t>(StatusEffect::StackDownType::Immediate), 2147483648},
              Case{static_cast<uint32_t>(StatusEffect::StackDownType::All), 4294901760},
-             Case{StackDownMasks::TurnEnd, 0x20003}, Case{StackDownMasks::UnderAttack, 2097200},
+             Case{StackDownMasks::TurnEnd, 0x20003},
+             Case{StackDownMasks::UnderAttack, 2097200},
              Case{StackDownMasks::Attack, 0x2000300},
-             Case{static_cast<uint64_t>(EntryViewState::Revived), 14}, Case{static_cast<uint64_t>(EntryViewState::Charged), 16},
+             Case{static_cast<uint64_t>(EntryViewState::Revived), 14},
+             Case{static_cast<uint64_t>(EntryViewState::Charged), 16},
          }) {
         EXPECT_EQ(c.actual, c.expected);
     }

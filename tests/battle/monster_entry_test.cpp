@@ -143,8 +143,10 @@ TEST_F(MonsterEntryTest, AnnouncementsTellTheSkillAndHowThePlayerStands) {
     monsterBag->Ints({0});
     monster->SetProbSkills(List({{kStrike, 1}}));
     Prepare();
-    EXPECT_EQ(TakeLog(), (std::vector<std::string>{
-                             "적이 불굴 효과로 마비 상태를 무시했다!\n적이 일격을 준비한다.\n적에게 우선권이 있어 행동할 수 없다!"}));
+    EXPECT_EQ(
+        TakeLog(),
+        (std::vector<std::string>{
+            "적이 불굴 효과로 마비 상태를 무시했다!\n적이 일격을 준비한다.\n적에게 우선권이 있어 행동할 수 없다!"}));
 }
 
 TEST_F(MonsterEntryTest, WithoutPrecedenceOrWhileIncapacitatedItPicksNothing) {
@@ -196,10 +198,12 @@ TEST_F(MonsterEntryTest, EveryLogTextOfTheMonster) {
              {m.MakeSkillStatusText(shield, guard, -2, Side::Ally, false), "적의 방패로 수호(-2) 상태가 줄었다!"},
              {m.MakeSkillStatusText(shield, guard, 3, Side::Ally, false), "적이 방패로 수호(3) 상태를 얻었다!"},
              {m.MakeSkillStatusText(amplify, burn, 3, Side::Enemy, true), "당신은 적의 증폭 스킬 효과를 회피했다!"},
-             {m.MakeSkillStatusText(amplify, burn, 3, Side::Enemy, false), "적이 증폭으로 당신에게 화상(3) 상태를 걸었다!"},
+             {m.MakeSkillStatusText(amplify, burn, 3, Side::Enemy, false),
+              "적이 증폭으로 당신에게 화상(3) 상태를 걸었다!"},
              {m.MakeSkillMultiplierText(amplify, burn, 1, Side::Ally, false),
               "적이 증폭으로 자신의 화상 상태를 1.0배로 증폭시켰다!"},
-             {m.MakeSkillMultiplierText(amplify, burn, 0.5f, Side::Enemy, true), "당신은 적의 증폭 스킬 효과를 회피했다"},
+             {m.MakeSkillMultiplierText(amplify, burn, 0.5f, Side::Enemy, true),
+              "당신은 적의 증폭 스킬 효과를 회피했다"},
              {m.MakeSkillMultiplierText(amplify, burn, 0.5f, Side::Enemy, false),
               "적이 증폭으로 당신의 화상 상태를 0.5배로 감쇄시켰다!"},
              {m.MakeAttackText(slash, false, 0, 0, 0, 0, 0, true), "당신은 적의 베기 스킬 피해를 회피했다!"},
@@ -207,7 +211,8 @@ TEST_F(MonsterEntryTest, EveryLogTextOfTheMonster) {
              {m.MakeAttackText(slash, true, 15, 0, 0, 0, 0, false), "치명타! 적의 베기에 15 피해를 입었다! "},
              {m.MakeAttackText(slash, true, 11, 2, 4, 3, 6, false),
               "치명타! 적의 베기에 11 피해를 입었다!\n(2추가됨) (4방어함) (3흡혈당함) (6반격함) "},
-             {m.MakeAttackText(slash, false, 0, -8, 7, 0, 0, false), "적의 베기에 0 피해를 입었다!\n(8감소됨) (7방어함) "},
+             {m.MakeAttackText(slash, false, 0, -8, 7, 0, 0, false),
+              "적의 베기에 0 피해를 입었다!\n(8감소됨) (7방어함) "},
              {m.MakeStatusDamageText(burn, 8), "화상으로 적의 체력이 8 감소되었다!"},
              {m.MakeHealText(mend, 50, 0), "적이 치유로 체력을 50 회복했다!"},
              {m.MakeHealText(mend, 50, 3), "적이 치유로 체력을 50 회복했다! (3감소됨)"},

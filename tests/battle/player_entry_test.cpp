@@ -129,14 +129,14 @@ TEST_F(PlayerEntryTest, AnExtraActionIsAnnouncedUnlessIncapacitated) {
 }
 
 TEST_F(PlayerEntryTest, EveryLogTextOfThePlayer) {
-    const auto& slash = *SkillRow(kSlash);     // 베기: no final consonant
-    const auto& shield = *SkillRow(kShield);   // 방패
-    const auto& mend = *SkillRow(kMend);       // 치유
-    const auto& amplify = *SkillRow(kAmplify); // 증폭: a final consonant
+    const auto& slash = *SkillRow(kSlash);      // 베기: no final consonant
+    const auto& shield = *SkillRow(kShield);    // 방패
+    const auto& mend = *SkillRow(kMend);        // 치유
+    const auto& amplify = *SkillRow(kAmplify);  // 증폭: a final consonant
     const auto& burn = *StatusRow(kBurn);
     const auto& guard = *StatusRow(kGuard);
     const auto& unstoppable = *StatusRow(kUnstoppable);
-    const auto& stun = *StatusRow(kStun);      // 기절: ends in ㄹ, takes 로
+    const auto& stun = *StatusRow(kStun);  // 기절: ends in ㄹ, takes 로
     struct Case {
         std::string text;
         const char* expected;
@@ -145,9 +145,11 @@ TEST_F(PlayerEntryTest, EveryLogTextOfThePlayer) {
     for (const Case& c : std::vector<Case>{
              {p.MakeSkillStatusText(shield, guard, -2, Side::Ally, false), "방패로 수호(-2) 상태가 줄었다!"},
              {p.MakeSkillStatusText(shield, guard, 3, Side::Ally, false), "방패로 수호(3) 상태를 얻었다!"},
-             {p.MakeSkillStatusText(amplify, burn, 3, Side::Enemy, true), "빗나감! 적이 당신의 증폭 스킬 효과를 회피했다!"},
+             {p.MakeSkillStatusText(amplify, burn, 3, Side::Enemy, true),
+              "빗나감! 적이 당신의 증폭 스킬 효과를 회피했다!"},
              {p.MakeSkillStatusText(amplify, burn, 3, Side::Enemy, false), "증폭으로 적에게 화상(3) 상태를 걸었다!"},
-             {p.MakeSkillMultiplierText(amplify, burn, 2, Side::Ally, false), "증폭으로 화상 상태를 2.0배로 증폭시켰다!"},
+             {p.MakeSkillMultiplierText(amplify, burn, 2, Side::Ally, false),
+              "증폭으로 화상 상태를 2.0배로 증폭시켰다!"},
              {p.MakeSkillMultiplierText(amplify, burn, 0.5f, Side::Enemy, true),
               "빗나감! 적이 당신의 증폭 스킬 효과를 회피했다!"},
              {p.MakeSkillMultiplierText(amplify, burn, 0.25f, Side::Enemy, false),
@@ -175,7 +177,8 @@ TEST_F(PlayerEntryTest, EveryLogTextOfThePlayer) {
 }
 
 TEST_F(PlayerEntryTest, ATranslationThatDoesNotFormatIsShownAsItIs) {
-    Nls::LoadTableFromText(LanguageCode::English, "{0} 체력이 {1} 감소되었다!\t{0} lost {3} hp\n", /*forceReload=*/true);
+    Nls::LoadTableFromText(LanguageCode::English, "{0} 체력이 {1} 감소되었다!\t{0} lost {3} hp\n",
+                           /*forceReload=*/true);
     Nls::SetLanguage(LanguageCode::English);
     EXPECT_EQ(player->MakeStatusDamageText(*StatusRow(kBurn), 8), "{0} lost {3} hp");
 }

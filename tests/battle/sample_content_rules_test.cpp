@@ -68,14 +68,18 @@ TEST_F(SampleContentRulesTest, StatusEffectsCoverEveryElementTimingAndStackDown)
              return X::IsEffectTimingOf(s, Timing::StackdownType) && s.GetElement() == Element::Damage &&
                     X::IsStackDownTypeOf(s, StackDownMasks::TurnEnd);
          }},
-        {"incapacitation per turn", [](const StatusEffect& s) {
+        {"incapacitation per turn",
+         [](const StatusEffect& s) {
              return X::IsExactEffectTypeOf(s, Type::Incapacitated) && X::IsStackDownTypeOf(s, 0x1);
          }},
-        {"incapacitation that all wears off", [](const StatusEffect& s) {
+        {"incapacitation that all wears off",
+         [](const StatusEffect& s) {
              return X::IsExactEffectTypeOf(s, Type::Incapacitated) && X::IsStackDownTypeOf(s, 0x20002);
          }},
-        {"incapacitation broken by a hit", [](const StatusEffect& s) {
-             return X::IsExactEffectTypeOf(s, Type::Incapacitated) && X::IsStackDownTypeOf(s, StackDownMasks::UnderAttack);
+        {"incapacitation broken by a hit",
+         [](const StatusEffect& s) {
+             return X::IsExactEffectTypeOf(s, Type::Incapacitated) &&
+                    X::IsStackDownTypeOf(s, StackDownMasks::UnderAttack);
          }},
         {"unstoppable", [](const StatusEffect& s) { return X::IsExactEffectTypeOf(s, Type::Unstoppable); }},
         {"precedence", [](const StatusEffect& s) { return X::IsExactEffectTypeOf(s, Type::Precedence); }},
@@ -85,14 +89,18 @@ TEST_F(SampleContentRulesTest, StatusEffectsCoverEveryElementTimingAndStackDown)
         {"damage modifier", [](const StatusEffect& s) { return X::IsExactEffectTypeOf(s, Type::DamageModifier); }},
         {"counter-attack", [](const StatusEffect& s) { return X::IsExactEffectTypeOf(s, Type::CounterAttack); }},
         {"blood-sucking", [](const StatusEffect& s) { return X::IsExactEffectTypeOf(s, Type::BloodSucking); }},
-        {"a status given before an attack", [](const StatusEffect& s) { return X::IsExactEffectTypeOf(s, Type::StatusEffect); }},
-        {"a status given after an attack", [](const StatusEffect& s) {
+        {"a status given before an attack",
+         [](const StatusEffect& s) { return X::IsExactEffectTypeOf(s, Type::StatusEffect); }},
+        {"a status given after an attack",
+         [](const StatusEffect& s) {
              return X::IsEffectTimingOf(s, Timing::PostAttackType) && s.GetElement() == Element::StatusEffect;
          }},
-        {"stack-out damage with a threshold", [](const StatusEffect& s) {
+        {"stack-out damage with a threshold",
+         [](const StatusEffect& s) {
              return X::IsExactEffectTypeOf(s, Type::StackOutDamage) && s.StackDownThreshold > 1;
          }},
-        {"stack-out giving a status", [](const StatusEffect& s) { return X::IsExactEffectTypeOf(s, Type::StackOutStatusEffect); }},
+        {"stack-out giving a status",
+         [](const StatusEffect& s) { return X::IsExactEffectTypeOf(s, Type::StackOutStatusEffect); }},
         {"an All kind per turn", [](const StatusEffect& s) { return X::IsStackDownTypeOf(s, 0x20000); }},
         {"an All kind under attack", [](const StatusEffect& s) { return X::IsStackDownTypeOf(s, 0x200000); }},
         {"an All kind on attack", [](const StatusEffect& s) { return X::IsStackDownTypeOf(s, 0x2000000); }},
@@ -106,7 +114,8 @@ TEST_F(SampleContentRulesTest, StatusEffectsCoverEveryElementTimingAndStackDown)
             return X::IsEffectTimingOf(s, Timing::StatsModifierType) &&
                    s.Description->ValueCalculateType != StatusEffect::EffectValueCalculateType::None &&
                    static_cast<int32_t>(s.Description->ValueType) == valueType;
-        })) << "a stats modifier of value type " << valueType;
+        })) << "a stats modifier of value type "
+            << valueType;
     }
 }
 
@@ -120,8 +129,10 @@ TEST_F(SampleContentRulesTest, SkillsCoverEveryUseRule) {
         for (const auto& effect : skill->Effects) {
             if (effect.Type == Skill::EffectType::SkillCharger) seen.insert("charger");
             if (effect.Type == Skill::EffectType::Heal) seen.insert("heal");
-            if (effect.Type == Skill::EffectType::StateMultiplier && effect.BaseFactor < 1) seen.insert("multiplier < 1");
-            if (effect.Type == Skill::EffectType::StateMultiplier && effect.BaseFactor > 1) seen.insert("multiplier > 1");
+            if (effect.Type == Skill::EffectType::StateMultiplier && effect.BaseFactor < 1)
+                seen.insert("multiplier < 1");
+            if (effect.Type == Skill::EffectType::StateMultiplier && effect.BaseFactor > 1)
+                seen.insert("multiplier > 1");
             if (effect.Type == Skill::EffectType::StateEffect && !StatusEffect::Table()->ContainsKey(effect.TableId))
                 ADD_FAILURE() << skill->Id << " gives an unknown status " << effect.TableId;
         }

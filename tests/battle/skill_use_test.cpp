@@ -40,7 +40,11 @@ TEST_F(SkillUseTest, AttacksCountEveryStatusThatTakesPart) {
         std::vector<State> monsterStates;
     };
     const std::vector<Case> cases{
-        {"plain", [](SkillUseTest&) {}, 90, 100, "베기로 10 피해를 입혔다! ",
+        {"plain",
+         [](SkillUseTest&) {},
+         90,
+         100,
+         "베기로 10 피해를 입혔다! ",
          {{V::Attacked, 10, false}, {V::Damaged, 10, false}}},
         {"critical alone stays on one line",
          [](SkillUseTest& t) {
@@ -48,7 +52,10 @@ TEST_F(SkillUseTest, AttacksCountEveryStatusThatTakesPart) {
              t.GivePlayer({kSlash});
              t.playerCritical->Rolls({0});
          },
-         85, 100, "치명타! 베기로 15 피해를 입혔다! ", {{V::Attacked, 15, false}, {V::Damaged, 15, true}}},
+         85,
+         100,
+         "치명타! 베기로 15 피해를 입혔다! ",
+         {{V::Attacked, 15, false}, {V::Damaged, 15, true}}},
         {"critical and defense break the line",
          [](SkillUseTest& t) {
              t.playerStats.criticalChance = 0.5f;
@@ -56,24 +63,42 @@ TEST_F(SkillUseTest, AttacksCountEveryStatusThatTakesPart) {
              t.playerCritical->Rolls({499});
              t.Gain(*t.monster, kGuard, 2);
          },
-         89, 100, "치명타! 베기로 11 피해를 입혔다!\n(4방어됨) ", {{V::Attacked, 15, false}, {V::Damaged, 11, true}}},
+         89,
+         100,
+         "치명타! 베기로 11 피해를 입혔다!\n(4방어됨) ",
+         {{V::Attacked, 15, false}, {V::Damaged, 11, true}}},
         {"a damage modifier adds its part",
-         [](SkillUseTest& t) { t.Gain(*t.monster, kVulnerable, 1); }, 88, 100, "베기로 12 피해를 입혔다! (2추가됨) ",
+         [](SkillUseTest& t) { t.Gain(*t.monster, kVulnerable, 1); },
+         88,
+         100,
+         "베기로 12 피해를 입혔다! (2추가됨) ",
          {{V::Attacked, 10, false}, {V::Damaged, 12, false}}},
         {"defense above the attack absorbs it all",
-         [](SkillUseTest& t) { t.Gain(*t.monster, kBulwark, 1); }, 100, 100, "베기로 0 피해를 입혔다! (10방어됨) ",
+         [](SkillUseTest& t) { t.Gain(*t.monster, kBulwark, 1); },
+         100,
+         100,
+         "베기로 0 피해를 입혔다! (10방어됨) ",
          {{V::Attacked, 10, false}, {V::Defensed, 10, false}}},
         {"counter-attack hurts the attacker",
-         [](SkillUseTest& t) { t.Gain(*t.monster, kThorns, 2); }, 90, 94, "베기로 10 피해를 입혔다! (6반격당함) ",
+         [](SkillUseTest& t) { t.Gain(*t.monster, kThorns, 2); },
+         90,
+         94,
+         "베기로 10 피해를 입혔다! (6반격당함) ",
          {{V::Attacked, 10, false}, {V::Damaged, 10, false}}},
         {"blood-sucking heals by the damage dealt",
          [](SkillUseTest& t) {
              t.player->SetHp(80);
              t.Gain(*t.player, kLeech, 1);
          },
-         90, 85, "베기로 10 피해를 입혔다! (5흡혈함) ", {{V::Attacked, 10, false}, {V::Damaged, 10, false}}},
+         90,
+         85,
+         "베기로 10 피해를 입혔다! (5흡혈함) ",
+         {{V::Attacked, 10, false}, {V::Damaged, 10, false}}},
         {"a defeating hit",
-         [](SkillUseTest& t) { t.monster->SetHp(10); }, 0, 100, "베기로 10 피해를 입혔다! ",
+         [](SkillUseTest& t) { t.monster->SetHp(10); },
+         0,
+         100,
+         "베기로 10 피해를 입혔다! ",
          {{V::Attacked, 10, false}, {V::Damaged, 10, false}, {V::Defeated, 0, false}}},
     };
     for (const Case& c : cases) {
@@ -102,11 +127,11 @@ TEST_F(SkillUseTest, StatusesBeforeAndAfterAnAttackAndItsStackDowns) {
     Gain(*player, kFervor, 2);
     Gain(*monster, kGuard, 2);
     Use(*player, kSlash);
-    EXPECT_EQ(Stacks(*player, kMight), 1);      // given before the attack
-    EXPECT_EQ(Stacks(*player, kGuard), 1);      // given after it
-    EXPECT_EQ(Stacks(*player, kMomentum), 1);   // one stack per attack made
+    EXPECT_EQ(Stacks(*player, kMight), 1);     // given before the attack
+    EXPECT_EQ(Stacks(*player, kGuard), 1);     // given after it
+    EXPECT_EQ(Stacks(*player, kMomentum), 1);  // one stack per attack made
     EXPECT_EQ(Stacks(*player, kFervor), -1);
-    EXPECT_EQ(Stacks(*monster, kGuard), 1);     // one stack per hit taken
+    EXPECT_EQ(Stacks(*monster, kGuard), 1);  // one stack per hit taken
     EXPECT_EQ(playerView.activations, (std::vector<int32_t>{kFury, kAfterglow}));
 }
 
@@ -180,7 +205,8 @@ TEST_F(SkillUseTest, StatusGrantsShowDefenseOrCastAndKeepTheirDelay) {
     Use(*player, kIgnite);
     EXPECT_EQ(Stacks(*player, kGuard), 3);
     EXPECT_EQ(monster->StatusEffects().At(kBurn)->StackDownDelay, 2);
-    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"방패로 수호(3) 상태를 얻었다!", "점화로 적에게 화상(3) 상태를 걸었다!"}));
+    EXPECT_EQ(TakeLog(),
+              (std::vector<std::string>{"방패로 수호(3) 상태를 얻었다!", "점화로 적에게 화상(3) 상태를 걸었다!"}));
     EXPECT_EQ(playerView.states, (std::vector<State>{{V::GetDefense, 3, false}, {V::CastEffect, 3, false}}));
 }
 
@@ -194,11 +220,15 @@ TEST_F(SkillUseTest, MultipliersRoundHalfToEvenAndLogEvenWhenNothingChanges) {
         std::vector<std::string> lines;
     };
     for (const Case& c : std::vector<Case>{
-             {kDampen, 0, 3, -1, 2, {"감쇄로 적의 화상 상태를 0.5배로 감쇄시켰다!"}},  // 1.5 -> 2
-             {kDampen, 0, 5, -1, 2, {"감쇄로 적의 화상 상태를 0.5배로 감쇄시켰다!"}},  // 2.5 -> 2
+             {kDampen, 0, 3, -1, 2, {"감쇄로 적의 화상 상태를 0.5배로 감쇄시켰다!"}},   // 1.5 -> 2
+             {kDampen, 0, 5, -1, 2, {"감쇄로 적의 화상 상태를 0.5배로 감쇄시켰다!"}},   // 2.5 -> 2
              {kDampen, 0, 1, -1, -1, {"감쇄로 적의 화상 상태를 0.5배로 감쇄시켰다!"}},  // 0.5 -> 0
              {kDampen, 0, 0, -1, -1, {"감쇄로 적의 화상 상태를 0.5배로 감쇄시켰다!"}},  // not held
-             {kAmplify, 2, 1, 4, 2,
+             {kAmplify,
+              2,
+              1,
+              4,
+              2,
               {"증폭으로 화상 상태를 2.0배로 증폭시켰다!", "증폭으로 적의 화상 상태를 2.0배로 증폭시켰다!"}},
          }) {
         player->Init(playerStats, playerDisplay, {}, Skills({c.skill}));
@@ -224,10 +254,10 @@ TEST_F(SkillUseTest, ChargesNeverPassTheUsesOfTheGradeNorTouchTheChargerOrUnlimi
     playerView.states.clear();
     Use(*player, kRecharge);
     const auto& skills = player->ActiveSkills();
-    EXPECT_EQ(skills.At(kStrike)->Amount, 3);     // 1 + 2
-    EXPECT_EQ(skills.At(kShield)->Amount, 2);     // capped at its 2 uses
-    EXPECT_EQ(skills.At(kRecharge)->Amount, 0);   // its own use is spent, never charged
-    EXPECT_EQ(skills.At(kSlash)->Amount, 0);      // unlimited: untouched
+    EXPECT_EQ(skills.At(kStrike)->Amount, 3);    // 1 + 2
+    EXPECT_EQ(skills.At(kShield)->Amount, 2);    // capped at its 2 uses
+    EXPECT_EQ(skills.At(kRecharge)->Amount, 0);  // its own use is spent, never charged
+    EXPECT_EQ(skills.At(kSlash)->Amount, 0);     // unlimited: untouched
     EXPECT_EQ(TakeLog(), (std::vector<std::string>{"충전으로 스킬 사용횟수가 2 회복되었다!"}));
     EXPECT_EQ(playerView.states, (std::vector<State>{{V::Charged, 2, false}}));
 }

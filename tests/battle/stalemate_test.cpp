@@ -22,41 +22,52 @@ TEST_F(StalemateTest, OnlyABattleWithNoActionAndNoUnattendedDamageIsStuck) {
     };
     const std::vector<Case> cases{
         {"nothing left on either side", [](StalemateTest&) {}, true},
-        {"an unlimited player skill", [](StalemateTest& t) {
-             t.player->Init(t.playerStats, t.playerDisplay, {}, Skills({kSlash}));
-         }, false},
-        {"a player skill on cool-down still counts", [](StalemateTest& t) {
+        {"an unlimited player skill",
+         [](StalemateTest& t) { t.player->Init(t.playerStats, t.playerDisplay, {}, Skills({kSlash})); }, false},
+        {"a player skill on cool-down still counts",
+         [](StalemateTest& t) {
              t.player->Init(t.playerStats, t.playerDisplay, {}, Skills({kShield}));
              t.Bind();
              t.Use(*t.player, kShield);
-         }, false},
-        {"a monster skill in its list", [](StalemateTest& t) {
+         },
+         false},
+        {"a monster skill in its list",
+         [](StalemateTest& t) {
              t.monster->Init(t.monsterStats, t.monsterDisplay, {}, Skills({kSlash}));
              auto entry = std::make_shared<GameCommon::Data::ProbInt>();
              entry->Item = kSlash;
              entry->Weight = entry->AdjustedWeight = 1;
              t.monster->SetProbSkills({entry});
-         }, false},
-        {"a listed skill the monster does not hold", [](StalemateTest& t) {
+         },
+         false},
+        {"a listed skill the monster does not hold",
+         [](StalemateTest& t) {
              auto entry = std::make_shared<GameCommon::Data::ProbInt>();
              entry->Item = kSlash;
              entry->Weight = entry->AdjustedWeight = 1;
              t.monster->SetProbSkills({entry});
-         }, true},
+         },
+         true},
         {"damage at the turn end", [](StalemateTest& t) { t.monster->GainStatus(StatusRow(kBurn), 1, 0); }, false},
         {"a turn-end status that gives damage", [](StalemateTest& t) { t.player->GainStatus(StatusRow(kCurse), 1, 0); },
          false},
         {"damage when it wears off", [](StalemateTest& t) { t.player->GainStatus(StatusRow(kBomb), 3, 0); }, false},
         {"only defense held", [](StalemateTest& t) { t.player->GainStatus(StatusRow(kGuard), 3, 0); }, true},
-        {"an emblem that poisons every 3 turns", [](StalemateTest& t) {
+        {"an emblem that poisons every 3 turns",
+         [](StalemateTest& t) {
              t.monster->Init(t.monsterStats, t.monsterDisplay, {{kRot, {0, 1, 0}}}, {});
-         }, false},
-        {"an emblem that never fires", [](StalemateTest& t) {
+         },
+         false},
+        {"an emblem that never fires",
+         [](StalemateTest& t) {
              t.monster->Init(t.monsterStats, t.monsterDisplay, {{kWither, {0, 1, 0}}}, {});
-         }, true},
-        {"an emblem of the start only", [](StalemateTest& t) {
+         },
+         true},
+        {"an emblem of the start only",
+         [](StalemateTest& t) {
              t.player->Init(t.playerStats, t.playerDisplay, {{kValor, {0, 1, 0}}}, {});
-         }, true},
+         },
+         true},
     };
     for (const Case& c : cases) {
         player->Init(playerStats, playerDisplay, {}, {});

@@ -45,8 +45,8 @@ TEST(MonsterExtensionsTest, DifficultyRatesRoundHalfToEven) {
     monster.CriticalDamage = 1.5f;
     monster.DodgeChance = 0.1f;
     Vrel::PellanSupport::GameCommon::Data::Difficulty hard;
-    hard.AttackRate = 4.5f;    // 22.5 -> 22
-    hard.HpRate = 1.5f;        // 67.5 -> 68
+    hard.AttackRate = 4.5f;  // 22.5 -> 22
+    hard.HpRate = 1.5f;      // 67.5 -> 68
     hard.CriticalChanceRate = 2;
     hard.DodgeChanceRate = 0.5f;
     const TrainedStats stats = MonsterExtensions::GetStatsWithDifficulty(monster, &hard);

@@ -15,7 +15,9 @@ using Side = CombatEntry::Side;
 
 class StatusEffectRulesTest : public BattleTest {
   public:
-    void Gain(CombatEntry& entry, int32_t id, int32_t n, int32_t delay = 0) { entry.GainStatus(StatusRow(id), n, delay); }
+    void Gain(CombatEntry& entry, int32_t id, int32_t n, int32_t delay = 0) {
+        entry.GainStatus(StatusRow(id), n, delay);
+    }
     // Current stacks, or -1 when the status is not held.
     static int32_t Stacks(const CombatEntry& entry, int32_t id) {
         const auto held = entry.StatusEffects().TryGetValue(id);
@@ -62,14 +64,14 @@ TEST_F(StatusEffectRulesTest, EveryStackDownKindMatchesOnlyItsEvent) {
     const uint32_t hit = StackDownMasks::UnderAttack;
     const uint32_t attack = StackDownMasks::Attack;
     for (const Case& c : {
-             Case{kParalysis, 3, turnEnd, 2}, Case{kStun, 3, turnEnd, -1},      // PerTurn, AllPerTurn
-             Case{kParalysis, 3, hit, 3}, Case{kParalysis, 3, attack, 3},
-             Case{kGuard, 3, hit, 2}, Case{kBulwark, 3, hit, -1},              // UnderAttack, AllUnderAttack
-             Case{kGuard, 3, turnEnd, 3}, Case{kGuard, 3, attack, 3},
-             Case{kMomentum, 3, attack, 2}, Case{kFervor, 3, attack, -1},       // Attack, AllAttack
-             Case{kMomentum, 3, turnEnd, 3},
-             Case{kAnchor, 3, turnEnd, 3}, Case{kAnchor, 3, hit, 3}, Case{kAnchor, 3, attack, 3},  // Never
-             Case{kBomb, 2, turnEnd, 2},  // below its threshold of 3
+             Case{kParalysis, 3, turnEnd, 2}, Case{kStun, 3, turnEnd, -1},  // PerTurn, AllPerTurn
+             Case{kParalysis, 3, hit, 3}, Case{kParalysis, 3, attack, 3}, Case{kGuard, 3, hit, 2},
+             Case{kBulwark, 3, hit, -1},  // UnderAttack, AllUnderAttack
+             Case{kGuard, 3, turnEnd, 3}, Case{kGuard, 3, attack, 3}, Case{kMomentum, 3, attack, 2},
+             Case{kFervor, 3, attack, -1},  // Attack, AllAttack
+             Case{kMomentum, 3, turnEnd, 3}, Case{kAnchor, 3, turnEnd, 3}, Case{kAnchor, 3, hit, 3},
+             Case{kAnchor, 3, attack, 3},  // Never
+             Case{kBomb, 2, turnEnd, 2},   // below its threshold of 3
          }) {
         player->Clear();
         Gain(*player, c.status, c.stacks);
@@ -123,7 +125,8 @@ TEST_F(StatusEffectRulesTest, TheTurnEndAppliesStacksAsTheyWereWhenItBegan) {
     monster->StackDown();  // the burn held one stack when this turn end began
     EXPECT_EQ(monster->GetHp(), 96);
     EXPECT_EQ(Stacks(*monster, kBurn), 2);
-    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"화상으로 체력이 4 감소되었다!", "화상으로 적의 체력이 4 감소되었다!"}));
+    EXPECT_EQ(TakeLog(),
+              (std::vector<std::string>{"화상으로 체력이 4 감소되었다!", "화상으로 적의 체력이 4 감소되었다!"}));
 }
 
 TEST_F(StatusEffectRulesTest, PrecedenceTiesKeepItForBothAndTheLoserKeepsFirstStrike) {
@@ -133,8 +136,8 @@ TEST_F(StatusEffectRulesTest, PrecedenceTiesKeepItForBothAndTheLoserKeepsFirstSt
         bool player;
         bool monster;
     };
-    for (const Case& c : {Case{0, 0, true, true}, Case{2, 2, true, true}, Case{1, 3, false, true},
-                          Case{3, 1, true, false}}) {
+    for (const Case& c :
+         {Case{0, 0, true, true}, Case{2, 2, true, true}, Case{1, 3, false, true}, Case{3, 1, true, false}}) {
         player->Clear();
         monster->Clear();
         Gain(*player, kFirstStrike, c.playerStacks);
@@ -170,9 +173,13 @@ TEST_F(StatusEffectRulesTest, UnstoppableOverridesIncapacitationInEitherOrder) {
              {{kParalysis}, true, "마비로 인해 행동할 수 없다!", "적은 마비 상태로 인해 행동할 수 없다!"},
              {{kStun, kParalysis}, true, "기절로 인해 행동할 수 없다!", "적은 기절 상태로 인해 행동할 수 없다!"},
              {{kUnstoppable}, false, "", ""},
-             {{kParalysis, kUnstoppable}, false, "불굴 효과로 마비 상태를 무시했다! 어떻게 할까?",
+             {{kParalysis, kUnstoppable},
+              false,
+              "불굴 효과로 마비 상태를 무시했다! 어떻게 할까?",
               "적이 불굴 효과로 마비 상태를 무시했다!\n"},
-             {{kUnstoppable, kStun}, false, "불굴 효과로 기절 상태를 무시했다! 어떻게 할까?",
+             {{kUnstoppable, kStun},
+              false,
+              "불굴 효과로 기절 상태를 무시했다! 어떻게 할까?",
               "적이 불굴 효과로 기절 상태를 무시했다!\n"},
          }) {
         for (CombatEntry* entry : {static_cast<CombatEntry*>(player.get()), static_cast<CombatEntry*>(monster.get())}) {
@@ -199,7 +206,7 @@ TEST_F(StatusEffectRulesTest, StatsModifiersChangeEveryValueTypeFromScratch) {
     Gain(*player, kKeen, 2);
     Gain(*player, kRuin, 1);
     Gain(*player, kEvasion, 1);
-    Gain(*player, kInert, 4);  // no calculate type: ignored
+    Gain(*player, kInert, 4);      // no calculate type: ignored
     for (int i = 0; i < 2; ++i) {  // recomputed, never added twice
         player->UpdateStatsModifier();
         EXPECT_EQ(player->GetAttack(), 20);

@@ -21,12 +21,12 @@ struct AttackPartKeys {
 };
 
 struct AttackParts {
-    std::string Critical;  // {0}
-    std::string Added;     // {3}
-    std::string Defended;  // {4}
-    std::string BloodSucking;  // {5}
+    std::string Critical;       // {0}
+    std::string Added;          // {3}
+    std::string Defended;       // {4}
+    std::string BloodSucking;   // {5}
     std::string CounterAttack;  // {6}
-    std::string Break;  // {7}: a line break when more than one part holds, else a space
+    std::string Break;          // {7}: a line break when more than one part holds, else a space
 };
 
 AttackParts MakeAttackParts(const AttackPartKeys& keys, bool critical, int32_t added, int32_t defended,
