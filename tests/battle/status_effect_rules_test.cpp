@@ -247,3 +247,32 @@ TEST_F(StatusEffectRulesTest, AMaxHpRiseHealsOncePerBattleAndFinishClampsToTheBa
 
 }  // namespace
 }  // namespace qel
+
+namespace qel {
+namespace {
+
+using namespace testing;  // NOLINT(google-build-using-namespace): the fixture's ids
+
+class StatusChangesTest : public BattleTest {};
+
+TEST_F(StatusChangesTest, EveryChangeIsOneTrackedOperationInDictionaryOrder) {
+    player->GainStatus(StatusRow(kBurn), 2, 0);
+    player->GainStatus(StatusRow(kGuard), 1, 0);
+    player->StatusChanges()->Clear();
+    player->StackDown(StackDownMasks::TurnEnd);
+    player->StackDown(StackDownMasks::UnderAttack);
+    player->GainStatus(StatusRow(kMight), 1, 0);
+    using Op = TrackableDictionaryOperation;
+    std::vector<std::pair<int32_t, Op>> changes;
+    for (const auto& [id, change] : player->StatusChanges()->ChangeMap) changes.emplace_back(id, change.Operation);
+    EXPECT_EQ(changes,
+              (std::vector<std::pair<int32_t, Op>>{{kBurn, Op::Modify}, {kGuard, Op::Remove}, {kMight, Op::Add}}));
+    EXPECT_EQ(player->StatusChanges()->ChangeMap.At(kBurn).NewValue->CurrentStackCount(), 1);
+    // The new status takes the slot the removed one freed.
+    std::vector<int32_t> held;
+    for (const auto& [id, record] : player->StatusEffects()) held.push_back(id);
+    EXPECT_EQ(held, (std::vector<int32_t>{kBurn, kMight}));
+}
+
+}  // namespace
+}  // namespace qel
