@@ -13,7 +13,8 @@
 // layer taller than its box is cut, with ▼ on its lower edge.
 //
 // The last row is the status bar: the clip the music source plays and the key hints, or
-// why the last button press was refused.
+// why the last button press was refused. A terminal below 20x5 shows only what size it
+// needs.
 
 #include <string>
 #include <vector>
@@ -43,10 +44,11 @@ class Renderer {
     void Render(const ui::Scene& scene, Screen& screen);
 
     // A key goes to the open overlay first (any key closes the help; y confirms quitting,
-    // anything else does not); else a button key presses the live layer's button through
-    // click routing, Esc sets the frame's back key, Space and Enter its pointer press, and
-    // the arrows and PgUp/PgDn scroll the live layer's first scroll view that can scroll.
-    // Keys refer to what the last Render showed.
+    // anything else does not); else a key of a live button (declared or numbered, Enter
+    // included) presses it through click routing, Esc routes the back key and Space or an
+    // Enter no button declares a tap (input.h), and the arrows and PgUp/PgDn scroll the
+    // live layer's first scroll view that can scroll. Keys refer to what the last Render
+    // showed.
     void HandleKey(const Key& key, ui::Scene& scene);
 
     bool QuitRequested() const noexcept { return _quit; }
@@ -64,12 +66,13 @@ class Renderer {
     void PaintStatus(Screen& screen) const;
     void PaintOverlay(Screen& screen) const;
     void Scroll(int lines, bool page);
+    ui::Button* ButtonOf(const Key& key) const;
 
     Options _options;
     Overlay _overlay = Overlay::None;
     bool _quit = false;
     std::string _notice;
-    std::vector<ui::WeakRef<ui::Button>> _buttons;
+    std::vector<KeyedButton> _buttons;
     std::vector<ScrollTarget> _scrolls;
 };
 

@@ -22,20 +22,21 @@ constexpr const char* kStory =
     "<s>far</s> not so far from here.";
 
 // The demo's own input: a tap makes the story type faster, the back key closes the modal.
-class DemoInput : public ui::Component {
+class DemoInput : public ui::Component, public ui::BackReceiver, public ui::TapReceiver {
   public:
     DemoInput(ui::Typewriter& story, ui::Node& modal) : _story(&story), _modal(&modal) {}
 
-  protected:
-    void OnUpdate() override {
-        const FrameInput& input = GetScene().Loop().Input();
+    bool OnBack() override {
         ui::Node* modal = _modal.Get();
-        if (input.backPressed && modal != nullptr && modal->ActiveSelf()) {
-            modal->SetActive(false);
-            return;
-        }
+        if (modal == nullptr || !modal->ActiveSelf()) return false;
+        modal->SetActive(false);
+        return true;
+    }
+    bool OnTap() override {
         ui::Typewriter* story = _story.Get();
-        if (input.pointerPressed && story != nullptr && story->IsTyping()) story->SetSpeed(50);
+        if (story == nullptr || !story->IsTyping()) return false;
+        story->SetSpeed(50);
+        return true;
     }
 
   private:

@@ -196,7 +196,7 @@ TEST_F(RendererTest, KeysPressButtonsAndSetTheFramesInput) {
     Press(U' ');
     EXPECT_EQ(renderer.Notice(), "");
 
-    FrameInput& input = ui.Loop().Input();
+    ui::FrameInput& input = ui.GetScene().Input();
     EXPECT_TRUE(input.pointerPressed);
     renderer.HandleKey(Key{KeyCode::Escape}, ui.GetScene());
     EXPECT_TRUE(input.backPressed);
