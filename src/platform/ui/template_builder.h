@@ -91,4 +91,14 @@ class TemplateBuilder {
 // The label text a builder gave a button, or nullptr.
 Text* ButtonLabel(const Button& button);
 
+// Binds a click of button to a method of a component as a template listener (it stays when
+// run-time listeners are removed); the click does nothing once the component is gone.
+template <std::derived_from<Component> T>
+void BindClick(Button& button, T& target, void (T::*method)()) {
+    WeakRef<T> ref(&target);
+    button.AddPersistentClickListener([ref, method] {
+        if (T* component = ref.Get()) (component->*method)();
+    });
+}
+
 }  // namespace qel::platform::ui
