@@ -34,7 +34,10 @@ class AssetContainer : public IAssetContainer<TKey, TAsset> {
   public:
     // A stored row. Text keys may be missing (a blank row has none); other keys default.
     struct Element {
-        std::optional<TKey> Key = BlankKey();
+        Element() : Key(BlankKey()) {}
+        Element(std::optional<TKey> key, std::optional<TAsset> asset) : Key(std::move(key)), Asset(std::move(asset)) {}
+
+        std::optional<TKey> Key;
         std::optional<TAsset> Asset;
     };
 
