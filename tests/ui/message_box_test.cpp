@@ -71,6 +71,8 @@ TEST_F(MessageBoxTest, EachTypeShowsItsButtonsAndAnswersWithItsValue) {
         // A wait notice ignores the back key; only its caller closes it.
         {MessageBox::Type::NoButton, {false, false, false}, "esc", std::nullopt},
         {MessageBox::Type::NoButton, {false, false, false}, "handle", Value::None},
+        // The pooled box after a wait notice takes the back key again.
+        {MessageBox::Type::Ok, {false, false, true}, "esc", Value::None},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.how) + " on type " + std::to_string(static_cast<int>(c.type)));

@@ -370,7 +370,10 @@ std::vector<Span> BarSpans(float fill, int width, Style style) {
     std::vector<Span> spans;
     if (!full.empty()) spans.push_back({full, style});
     if (!empty.empty()) spans.push_back({empty, {static_cast<uint16_t>(Attr::Dim | (style.attrs & Attr::Hidden))}});
-    std::string percent = " " + std::to_string(static_cast<int>(std::lround(std::clamp(fill, 0.0f, 1.0f) * 100))) + "%";
+    // Appended, not joined with +: GCC 12 warns (-Wrestrict) on "literal" + std::string.
+    std::string percent(1, ' ');
+    percent += std::to_string(static_cast<int>(std::lround(std::clamp(fill, 0.0f, 1.0f) * 100)));
+    percent += '%';
     spans.push_back({percent, {static_cast<uint16_t>(style.attrs & (Attr::Dim | Attr::Hidden))}});
     return spans;
 }
