@@ -195,6 +195,26 @@ TEST_F(DialogTest, AHideHookThatReplacesTheScreenLeavesTheCloseWhole) {
     EXPECT_FALSE(alive);
     EXPECT_EQ(manager.GetTopmost(), nullptr);
     EXPECT_EQ(manager.InUseCount(), 0u);
+    // Nothing of the screen or its dialogs is left.
+    EXPECT_TRUE(ui.GetScene().Roots().empty());
+    EXPECT_EQ(manager.PoolOf("ProbeDialog")->Count(), 0);
+}
+
+TEST_F(DialogTest, ACallbackThatThrowsIsReportedAndTheCloseStillEnds) {
+    std::vector<std::string> errors;
+    ui.Loop().SetErrorSink([&](std::string_view message) { errors.emplace_back(message); });
+    auto below = ProbeDialog::PrepareModal(probe);
+    below->Show();
+    auto handle = ProbeDialog::PrepareModal(probe);
+    auto* dialog = dynamic_cast<ProbeDialog*>(handle->Dialog());
+    handle->OnClose = [](UiDialog*, std::shared_ptr<UiDialog::IResult>) { throw std::runtime_error("callback broke"); };
+    dialog->onHide = [] { throw std::runtime_error("hook broke"); };
+    handle->Show();
+    handle->Close();
+    EXPECT_EQ(errors.size(), 2u);
+    EXPECT_FALSE(handle->IsValid());
+    EXPECT_FALSE(dialog->GetNode().ActiveSelf());
+    EXPECT_TRUE(DirectlyBeneath(Blocker(), NodeOf(below)));
 }
 
 TEST_F(DialogTest, WaitForHiddenEndsWhenTheDialogCloses) {
