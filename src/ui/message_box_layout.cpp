@@ -20,7 +20,7 @@ BoxParts BuildBoxLayout(platform::ui::Node& root) {
     platform::ui::TemplateBuilder box(root);
     box.AsPanel().Hidden();
     BoxParts parts;
-    parts.title = &box.AddText("Title");
+    parts.title = &box.AddTitle("Title");
     parts.message = &box.AddText("Message");
     platform::ui::TemplateBuilder buttons = box.AddRow("Buttons", 4);
     parts.yes = &LocalisedButton(buttons, "Yes", "예", {U'y', platform::ui::Button::kEnterKey});

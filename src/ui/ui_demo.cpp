@@ -46,7 +46,7 @@ void RegisterNotice() {
         ui::TemplateBuilder notice(root);
         notice.Add<SimpleDialog>();
         notice.AsPanel().Hidden();
-        notice.AddText("Title", "<b>알림</b>");
+        notice.AddTitle("Title", "<b>알림</b>");
         notice.AddText("Message", "상자를 열었습니다. The box is open.");
         notice.AddText("Hint", "<color=#A0A0A0FF>Esc 키로 닫습니다.</color>");
     });

@@ -128,7 +128,7 @@ TEST_F(MessageBoxTest, APooledSimpleDialogShowsItsTemplate) {
         platform::ui::TemplateBuilder notice(root);
         notice.Add<SimpleDialog>();
         notice.AsPanel().Hidden();
-        notice.AddText("Title", "<b>안내</b>");
+        notice.AddTitle("Title", "<b>안내</b>");
         notice.AddText("Body", "이 창은 Esc로 닫습니다.");
     });
     platform::ui::ObjectTemplate<SimpleDialog> notice("Notice");

@@ -211,11 +211,13 @@ struct Popup {
     std::vector<Block> blocks;
 };
 
-Popup PlacePopup(const std::vector<ViewItem>& items, CellRect area, int offset = 0) {
+Popup PlacePopup(const std::vector<ViewItem>& items, CellRect area, int offset = 0, int titleWidth = 0) {
     // Rows of columns may take the room of a wide terminal; text stays at a readable width.
     int roomy = area.width >= 44 ? area.width - 4 : area.width - 2;
     int maxWidth = HasColumns(items) ? roomy : std::min(roomy, kMaxPopupWidth);
-    int width = std::clamp(NaturalWidth(items) + 4, std::min(kMinPopupWidth, maxWidth), maxWidth);
+    // A title needs "┌ " and " ─┐" around it.
+    int width = std::clamp(std::max(NaturalWidth(items) + 4, titleWidth + 6), std::min(kMinPopupWidth, maxWidth),
+                           maxWidth);
     Popup popup;
     popup.blocks = LayoutItems(items, width - 4);
     int height = std::clamp(CountLines(popup.blocks, true) + 2, 3, area.height);
@@ -260,7 +262,7 @@ void Renderer::Render(const ui::Scene& scene, Screen& screen) {
             placed.box = area;
             placed.blocks = LayoutItems(layer.items, area.width - 4);
         } else {
-            placed = PlacePopup(layer.items, area, layer.offset);
+            placed = PlacePopup(layer.items, area, layer.offset, LineWidth(layer.title));
         }
         const CellRect& box = placed.box;
         // The bottom layer's box is the cleared screen already.
@@ -268,6 +270,13 @@ void Renderer::Render(const ui::Scene& scene, Screen& screen) {
             screen.Box(box, {layer.boxAttrs});
         } else {
             PaintBox(screen, box, layer.boxAttrs);
+        }
+        if (!layer.title.empty()) {
+            // "┌ 제목 ───┐": the title in the top edge, cut before the corner.
+            int x = box.x + 1;
+            x += screen.PutChar(x, box.y, U' ', {layer.boxAttrs}, box.Right() - 2);
+            for (const Span& span : layer.title) x += screen.Put(x, box.y, span.text, span.style, box.Right() - 2);
+            screen.PutChar(x, box.y, U' ', {layer.boxAttrs}, box.Right() - 1);
         }
         CellRect content{box.x + 2, box.y + 1, box.width - 4, box.height - 2};
         Fit(placed.blocks, content.height);

@@ -271,6 +271,11 @@ class Collector {
     void AddOwnGraphics(const ui::Node& node, float alpha, std::vector<ViewItem>& out) const {
         if (auto* text = EnabledComponent<ui::Text>(node)) {
             std::vector<Span> spans = TextSpans(*text, alpha);
+            if (_layer.title.empty() && EnabledComponent<ui::PanelTitle>(node) != nullptr && HasVisibleText(spans)) {
+                for (Span& span : spans) std::replace(span.text.begin(), span.text.end(), '\n', ' ');
+                _layer.title = std::move(spans);
+                return;
+            }
             if (HasVisibleText(spans)) {
                 out.push_back(ViewItem::Paragraph(std::move(spans)));
                 Mark(out.back());

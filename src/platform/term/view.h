@@ -97,6 +97,8 @@ struct ViewLayer {
     // Attributes of the box while the panel moves (Reverse, Bold) and its offset.
     uint16_t boxAttrs = 0;
     int offset = 0;
+    // The panel's title (a text marked PanelTitle), for the top edge of its box.
+    std::vector<Span> title;
 };
 
 struct View {

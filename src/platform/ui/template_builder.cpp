@@ -57,6 +57,12 @@ Text& TemplateBuilder::AddText(std::string name, std::string text) const {
     return _node->AddChild(std::move(name)).AddComponent<Text>(std::move(text));
 }
 
+Text& TemplateBuilder::AddTitle(std::string name, std::string text) const {
+    Text& title = AddText(std::move(name), std::move(text));
+    title.GetNode().AddComponent<PanelTitle>();
+    return title;
+}
+
 Button& TemplateBuilder::AddButton(std::string name, std::string label, std::u32string keys) const {
     Node& node = _node->AddChild(std::move(name));
     node.AddChild("Label").AddComponent<Text>(std::move(label));

@@ -15,6 +15,7 @@
 //
 // The pieces, and how the terminal shows them:
 //   panel   a Panel with a CanvasGroup: a box of its own, the topmost one live
+//   title   a Text marked PanelTitle: written into the top edge of its panel's box
 //   text    a Text: a paragraph
 //   button  a Button with a "Label" text: a line "[key] label"; keys as Button::SetKeys
 //   image   an Image: its sprite key in brackets
@@ -80,6 +81,8 @@ class TemplateBuilder {
 
     // Leaves.
     Text& AddText(std::string name, std::string text = {}) const;
+    // A text that titles the panel it is in (drawn in the box's top edge).
+    Text& AddTitle(std::string name, std::string text = {}) const;
     Button& AddButton(std::string name, std::string label, std::u32string keys = {}) const;
     Image& AddImage(std::string name, std::string sprite = {}) const;
     Image& AddBar(std::string name, float fill = 1, std::string sprite = {}) const;
