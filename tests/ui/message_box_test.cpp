@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dialog_fixture.h"
+#include "support/dialog_answerer.h"
 #include "platform/ui/scene.h"
 #include "ui/poor_message_box.h"
 #include "ui/simple_dialog.h"
@@ -141,6 +142,29 @@ TEST_F(MessageBoxTest, APooledSimpleDialogShowsItsTemplate) {
     auto again = SimpleDialog::PrepareModal(notice);
     EXPECT_EQ(manager.PoolOf("SimpleDialog")->Count(), 1);
     again->Close();
+}
+
+TEST_F(MessageBoxTest, AScriptedAnswererAnswersAFlowBoxByBox) {
+    DialogAnswerer answers(ui.Loop(), manager);
+    answers.Then(Value::No).Then(Value::None).Then(Value::Yes);
+    std::vector<int> got;
+    // Asks until the player says yes.
+    auto flow = [](std::vector<int>& results) -> platform::Task<void> {
+        for (;;) {
+            auto handle = MessageBox::Show("알림", "다시 시도하시겠습니까?", MessageBox::Type::YesNo);
+            co_await handle->WaitForHidden();
+            Value value = MessageBox::ValueOf(handle->Result());
+            results.push_back(static_cast<int>(value));
+            if (value == Value::Yes) co_return;
+        }
+    };
+    Node& owner = Node::Create("Flow");
+    platform::StartTask(owner, flow(got));
+    ui.StepFrames(6);
+    EXPECT_EQ(got, (std::vector<int>{-1, 0, 1}));
+    ASSERT_EQ(answers.Answered().size(), 3u);
+    EXPECT_EQ(answers.Answered()[2].message, "다시 시도하시겠습니까?");
+    EXPECT_EQ(answers.Open(), nullptr);
 }
 
 TEST(PoorMessageBoxTest, ANewBoxAnswersTheOneOnDisplayFirst) {
