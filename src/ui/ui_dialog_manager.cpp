@@ -111,7 +111,13 @@ void UiDialogManager::Close(UiDialog& dialog, std::shared_ptr<UiDialog::IResult>
     const int64_t id = dialog.InstanceId();
     std::shared_ptr<UiDialog::IManageable> handle;
     if (const auto* found = _dialogHandleMap.Find(id)) handle = *found;
-    if (!handle) return;
+    if (!handle || _closing.contains(id)) return;
+    _closing.insert(id);
+    struct Done {
+        std::set<int64_t>& closing;
+        int64_t id;
+        ~Done() { closing.erase(id); }
+    } done{_closing, id};
 
     platform::ui::WeakRef<UiDialog> alive(&dialog);
     platform::ui::Scene& scene = dialog.GetScene();

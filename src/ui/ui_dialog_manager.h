@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -110,6 +111,8 @@ class UiDialogManager {
     platform::ui::WeakRef<platform::ui::Camera> _uiCamera;
     OrderedDictionary<int64_t, std::shared_ptr<UiDialog::IManageable>> _dialogHandleMap;
     std::map<std::string, Pool, std::less<>> _cache;
+    // Dialogs whose close runs now: a callback or hook that closes again does nothing.
+    std::set<int64_t> _closing;
 };
 
 }  // namespace qel

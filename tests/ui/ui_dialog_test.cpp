@@ -215,6 +215,16 @@ TEST_F(DialogTest, ACallbackThatThrowsIsReportedAndTheCloseStillEnds) {
     EXPECT_FALSE(handle->IsValid());
     EXPECT_FALSE(dialog->GetNode().ActiveSelf());
     EXPECT_TRUE(DirectlyBeneath(Blocker(), NodeOf(below)));
+
+    // A callback that closes its own dialog again is not called a second time.
+    int calls = 0;
+    below->OnClose = [&](UiDialog*, std::shared_ptr<UiDialog::IResult>) {
+        ++calls;
+        below->Close();
+    };
+    below->Close();
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(Blocker().ActiveSelf());
 }
 
 TEST_F(DialogTest, WaitForHiddenEndsWhenTheDialogCloses) {

@@ -1,5 +1,6 @@
 #include "platform/term/terminal_driver.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>

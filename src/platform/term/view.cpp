@@ -341,6 +341,14 @@ class Collector {
                 ViewItem inner = Flatten(item.children);
                 item.spans = std::move(inner.spans);
             }
+            if (item.kind == ViewItem::Kind::Columns) {
+                // Columns inside a line: one after another.
+                std::vector<ViewItem> all;
+                for (auto& column : item.columns)
+                    for (ViewItem& inner : column) all.push_back(std::move(inner));
+                item.spans = Flatten(all).spans;
+                line.button = line.button || std::any_of(all.begin(), all.end(), [](const ViewItem& i) { return i.button; });
+            }
             for (Span& span : item.spans) {
                 // A row is one line: its texts' own line breaks become spaces.
                 std::replace(span.text.begin(), span.text.end(), '\n', ' ');
