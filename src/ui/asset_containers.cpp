@@ -4,8 +4,8 @@ namespace qel {
 
 namespace {
 
-std::shared_ptr<SpriteContainer> Lookup(
-    const OrderedDictionary<std::string, std::shared_ptr<SpriteContainer>>& map, std::string_view name) {
+std::shared_ptr<SpriteContainer> Lookup(const OrderedDictionary<std::string, std::shared_ptr<SpriteContainer>>& map,
+                                        std::string_view name) {
     if (const auto* found = map.Find(std::string(name))) return *found;
     return nullptr;
 }

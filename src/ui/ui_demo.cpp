@@ -106,8 +106,8 @@ void BuildUiDemo(ui::Scene& scene) {
         handle->Show();
     });
     ask.AddClickListener([target = ui::WeakRef<ui::Text>(answer)] {
-        auto handle = MessageBox::Show("질문 Question", "용과 싸우시겠습니까? Fight the dragon?",
-                                       MessageBox::Type::YesNo);
+        auto handle =
+            MessageBox::Show("질문 Question", "용과 싸우시겠습니까? Fight the dragon?", MessageBox::Type::YesNo);
         handle->OnClose = [target](UiDialog*, std::shared_ptr<UiDialog::IResult> result) {
             if (ui::Text* text = target.Get()) text->SetText(AnswerText(MessageBox::ValueOf(result)));
         };

@@ -125,7 +125,9 @@ void UiDialogManager::Close(UiDialog& dialog, std::shared_ptr<UiDialog::IResult>
     platform::ui::Scene::WalkGuard guard(scene);
 
     const UiDialog::OnCloseHandler onClose = handle->CloseHandler();
-    if (onClose) RunGuarded(scene, [&] { onClose(alive.Get(), result); }, "UiDialog close callback");
+    if (onClose)
+        RunGuarded(
+            scene, [&] { onClose(alive.Get(), result); }, "UiDialog close callback");
     if (alive) RunGuarded(scene, hideHook, "UiDialog hide hook");
 
     handle->Invalidate(result);

@@ -64,8 +64,7 @@ class UiDialogManager {
 
     // A free pooled instance of the template's class (or a new one) with a new handle.
     template <class T>
-    std::shared_ptr<UiDialogHandleEx<T>> Prepare(const platform::ui::ObjectTemplate<T>& dialogTemplate,
-                                                 bool isModal) {
+    std::shared_ptr<UiDialogHandleEx<T>> Prepare(const platform::ui::ObjectTemplate<T>& dialogTemplate, bool isModal) {
         DialogInfo& info = GetInstance(ShortName<T>(), [&](platform::ui::Node* parent) -> UiDialog& {
             return dialogTemplate.Instantiate(parent);
         });

@@ -16,8 +16,8 @@ using platform::ui::Vec3;
 Rect UIExtensions::TransformBoundsTo(const Node* source, const Node& target) {
     if (source == nullptr) return {};
     Rect local = source->LocalRect();
-    Rect box{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
-             std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
+    Rect box{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest(),
+             std::numeric_limits<float>::lowest()};
     for (Vec3 corner : {Vec3{local.xMin, local.yMin, 0}, Vec3{local.xMin, local.yMax, 0},
                         Vec3{local.xMax, local.yMax, 0}, Vec3{local.xMax, local.yMin, 0}}) {
         Vec3 p = target.InverseTransformPoint(source->TransformPoint(corner));

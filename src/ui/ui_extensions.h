@@ -35,7 +35,8 @@ class TransformExtensions {
   public:
     // Gives material (none: the default) to every image and text of the subtree, children
     // first; a kept subtree (MaterialKeeper) is skipped whole, its root included.
-    static void ChangeMaterialHierarchy(platform::ui::Node& node, const std::shared_ptr<platform::ui::Material>& material);
+    static void ChangeMaterialHierarchy(platform::ui::Node& node,
+                                        const std::shared_ptr<platform::ui::Material>& material);
     // Moves every child of from under to, in order, keeping where they are on the screen.
     static void TransferChildren(platform::ui::Node& from, platform::ui::Node& to);
     // Lays out every group of the kind in the subtree, inner groups first.

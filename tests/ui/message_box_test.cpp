@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "dialog_fixture.h"
-#include "support/dialog_answerer.h"
 #include "platform/ui/scene.h"
+#include "support/dialog_answerer.h"
 #include "ui/poor_message_box.h"
 #include "ui/simple_dialog.h"
 
@@ -176,8 +176,8 @@ TEST(PoorMessageBoxTest, ANewBoxAnswersTheOneOnDisplayFirst) {
     std::vector<std::string> journal;
     auto first = box.Show("알림", "첫 번째", MessageBox::Type::YesNo);
     first->OnClose = [&](UiDialog* dialog, std::shared_ptr<UiDialog::IResult> result) {
-        journal.push_back(std::string("first dialog=") + (dialog ? "some" : "none") +
-                          " result=" + (result ? std::to_string(static_cast<int>(MessageBox::ValueOf(result))) : "none"));
+        journal.push_back(std::string("first dialog=") + (dialog ? "some" : "none") + " result=" +
+                          (result ? std::to_string(static_cast<int>(MessageBox::ValueOf(result))) : "none"));
     };
     EXPECT_TRUE(box.GetNode().ActiveSelf());
     auto second = box.Show("알림", "두 번째", MessageBox::Type::Ok);

@@ -135,13 +135,11 @@ TEST_F(DialogTest, CloseRunsCallbackThenHookThenEndsTheHandle) {
         journal->push_back(std::string("next above=") +
                            (NodeOf(next).SiblingIndex() > dialog->GetNode().SiblingIndex() ? "1" : "0"));
     };
-    dialog->onHide = [&] {
-        journal->push_back(std::string("hook in use=") + (manager.IsInUse(*dialog) ? "1" : "0"));
-    };
+    dialog->onHide = [&] { journal->push_back(std::string("hook in use=") + (manager.IsInUse(*dialog) ? "1" : "0")); };
     handle->Show();
     dialog->Close();
-    EXPECT_EQ(*journal, (std::vector<std::string>{"callback valid=1 active=1", "next above=1", "hide",
-                                                  "hook in use=1"}));
+    EXPECT_EQ(*journal,
+              (std::vector<std::string>{"callback valid=1 active=1", "next above=1", "hide", "hook in use=1"}));
     EXPECT_FALSE(manager.IsInUse(*dialog));
     EXPECT_FALSE(dialog->GetNode().ActiveSelf());
     // The new modal dialog keeps the blocker.

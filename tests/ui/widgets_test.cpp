@@ -8,10 +8,10 @@
 #include "platform/device/device.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/particle.h"
 #include "platform/ui/headless_driver.h"
 #include "platform/ui/image.h"
 #include "platform/ui/material.h"
+#include "platform/ui/particle.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/template_builder.h"
 #include "platform/ui/text.h"
@@ -62,13 +62,10 @@ TEST(HpSliderTest, TextFollowsTheFlagsAndAMaximumOfZeroShowsZero) {
         float fill;
     };
     const Case cases[] = {
-        {false, false, false, 100, 50, "50%", 0.5f},
-        {false, false, false, 100, 150, "100%", 1},
-        {true, false, false, 100, 150, "150%", 1},
-        {false, false, true, 100, -5, "0%", 0},
+        {false, false, false, 100, 50, "50%", 0.5f},   {false, false, false, 100, 150, "100%", 1},
+        {true, false, false, 100, 150, "150%", 1},     {false, false, true, 100, -5, "0%", 0},
         {false, false, false, 100, -5, "0%", 0},  // compared before clamping: shown
-        {false, true, false, 120, 84, "84/120", 0.7f},
-        {false, false, false, 0, 30, "0%", 0},
+        {false, true, false, 120, 84, "84/120", 0.7f}, {false, false, false, 0, 30, "0%", 0},
         {false, true, false, 0, 30, "30/0", 0},
     };
     for (const Case& c : cases) {
@@ -256,7 +253,7 @@ TEST(AssetContainerTest, RowsRebuildTheMapFirstRowWinning) {
     const Case cases[] = {
         {{}, 0},
         {{{}}, 0},
-        {{{"a", "x"}}, 0},                          // the last row is dropped even when not blank
+        {{{"a", "x"}}, 0},  // the last row is dropped even when not blank
         {{{"a", "x"}, {"b", "y"}}, 1},
     };
     for (const Case& c : cases) {

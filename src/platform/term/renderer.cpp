@@ -90,7 +90,8 @@ void AppendItemLines(const ViewItem& item, int width, std::vector<LaidLine>& out
         plain.indent = 0;
         AppendItemLines(plain, width - item.indent, inner);
         for (LaidLine& line : inner) {
-            if (!line.gap) line.text.insert(line.text.begin(), Span{std::string(static_cast<size_t>(item.indent), ' '), {}});
+            if (!line.gap)
+                line.text.insert(line.text.begin(), Span{std::string(static_cast<size_t>(item.indent), ' '), {}});
             out.push_back(std::move(line));
         }
         return;
@@ -168,7 +169,8 @@ int NaturalWidth(const std::vector<ViewItem>& items) {
 
 bool HasColumns(const std::vector<ViewItem>& items) {
     return std::any_of(items.begin(), items.end(), [](const ViewItem& item) {
-        return item.kind == ViewItem::Kind::Columns || (item.kind == ViewItem::Kind::Scroll && HasColumns(item.children));
+        return item.kind == ViewItem::Kind::Columns ||
+               (item.kind == ViewItem::Kind::Scroll && HasColumns(item.children));
     });
 }
 
@@ -216,8 +218,8 @@ Popup PlacePopup(const std::vector<ViewItem>& items, CellRect area, int offset =
     int roomy = area.width >= 44 ? area.width - 4 : area.width - 2;
     int maxWidth = HasColumns(items) ? roomy : std::min(roomy, kMaxPopupWidth);
     // A title needs "┌ " and " ─┐" around it.
-    int width = std::clamp(std::max(NaturalWidth(items) + 4, titleWidth + 6), std::min(kMinPopupWidth, maxWidth),
-                           maxWidth);
+    int width =
+        std::clamp(std::max(NaturalWidth(items) + 4, titleWidth + 6), std::min(kMinPopupWidth, maxWidth), maxWidth);
     Popup popup;
     popup.blocks = LayoutItems(items, width - 4);
     int height = std::clamp(CountLines(popup.blocks, true) + 2, 3, area.height);

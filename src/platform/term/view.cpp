@@ -347,7 +347,8 @@ class Collector {
                 for (auto& column : item.columns)
                     for (ViewItem& inner : column) all.push_back(std::move(inner));
                 item.spans = Flatten(all).spans;
-                line.button = line.button || std::any_of(all.begin(), all.end(), [](const ViewItem& i) { return i.button; });
+                line.button =
+                    line.button || std::any_of(all.begin(), all.end(), [](const ViewItem& i) { return i.button; });
             }
             for (Span& span : item.spans) {
                 // A row is one line: its texts' own line breaks become spaces.

@@ -38,7 +38,8 @@ std::vector<WeakRef<Component>> Receivers(const Scene& scene) {
     auto collect = [&](Node& node, int) {
         for (size_t i = 0; i < node.ComponentCount(); ++i) {
             Component& component = node.ComponentAt(i);
-            if (component.IsActiveAndEnabled() && dynamic_cast<R*>(&component) != nullptr) found.emplace_back(component);
+            if (component.IsActiveAndEnabled() && dynamic_cast<R*>(&component) != nullptr)
+                found.emplace_back(component);
         }
         return true;
     };

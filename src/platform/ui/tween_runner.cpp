@@ -97,8 +97,7 @@ Motion TweenRunner::MotionOf(const Node& node) const {
     Motion strongest = Motion::None;
     for (const auto& tween : _tweens) {
         Motion motion = tween->MotionOf(node);
-        if (motion != Motion::None && (strongest == Motion::None || motion < strongest))
-            strongest = motion;
+        if (motion != Motion::None && (strongest == Motion::None || motion < strongest)) strongest = motion;
     }
     return strongest;
 }

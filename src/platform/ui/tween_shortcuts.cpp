@@ -90,22 +90,22 @@ Tween ColorTo(Graphic& graphic, Color to, double duration) {
 
 Tween MoveLocalX(Node& node, float to, double duration) {
     return Tagged(Motion::Move, NodeFloat(
-        node, to, duration, [](Node& n) { return n.LocalPosition().x; },
-        [](Node& n, float value) {
-            Vec3 p = n.LocalPosition();
-            p.x = value;
-            n.SetLocalPosition(p);
-        }));
+                                    node, to, duration, [](Node& n) { return n.LocalPosition().x; },
+                                    [](Node& n, float value) {
+                                        Vec3 p = n.LocalPosition();
+                                        p.x = value;
+                                        n.SetLocalPosition(p);
+                                    }));
 }
 
 Tween MoveLocalY(Node& node, float to, double duration) {
     return Tagged(Motion::Move, NodeFloat(
-        node, to, duration, [](Node& n) { return n.LocalPosition().y; },
-        [](Node& n, float value) {
-            Vec3 p = n.LocalPosition();
-            p.y = value;
-            n.SetLocalPosition(p);
-        }));
+                                    node, to, duration, [](Node& n) { return n.LocalPosition().y; },
+                                    [](Node& n, float value) {
+                                        Vec3 p = n.LocalPosition();
+                                        p.y = value;
+                                        n.SetLocalPosition(p);
+                                    }));
 }
 
 Tween ScaleTo(Node& node, Vec3 to, double duration) {

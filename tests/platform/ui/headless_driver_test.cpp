@@ -59,8 +59,9 @@ TEST(HeadlessDriverTest, DumpShowsTheVisibleTreeInDrawOrder) {
 TEST(HeadlessDriverTest, BackAndTapLastOneFrame) {
     HeadlessDriver ui;
     std::vector<std::pair<bool, bool>> seen;
-    auto subscription = ui.Loop().OnPhase(
-        Phase::Update, [&] { seen.emplace_back(ui.GetScene().Input().backPressed, ui.GetScene().Input().pointerPressed); });
+    auto subscription = ui.Loop().OnPhase(Phase::Update, [&] {
+        seen.emplace_back(ui.GetScene().Input().backPressed, ui.GetScene().Input().pointerPressed);
+    });
     ui.Back();
     ui.Tap();
     ui.StepFrames(1);
