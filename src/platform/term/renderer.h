@@ -5,8 +5,11 @@
 // tests read it.
 //
 // Layout: the bottom layer fills the screen above the status bar; each later layer is a
-// box in the middle, as wide as its longest line allows, and the layers beneath the live
-// one are dimmed. In a box the items run top to bottom, a blank line between texts and
+// box in the middle, as wide as its longest line allows (up to 76 columns, or the whole
+// width when it holds a row of columns), its title written into its top edge, and the
+// layers beneath the live one are dimmed. A row of columns sets its columns side by side,
+// " │ " between them, while each gets its minimum width, and one below another otherwise
+// (a scroll view inside a column shows whole). In a box the items run top to bottom, a blank line between texts and
 // buttons when there is room. A scroll view takes the rows the rest leaves and shows a
 // window of its lines, placed by the scroll view's vertical normalised position (so the
 // game reads where the player scrolled); ▲ and ▼ on the box's edge say there is more. A
