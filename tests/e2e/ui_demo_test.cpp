@@ -94,7 +94,8 @@ TEST_F(UiDemoTest, ShowsThePanelTypesTextAndOpensAndClosesTheModal) {
     EXPECT_NE(screen.find("옛날 옛적 깊은 숲 속에 붉은 용이 살았습니다."), std::string::npos) << screen;
 
     // The image fades out and comes back.
-    EXPECT_FALSE(ui->WaitForAbsence("[portrait_dragon]").empty());
+    // It is gone for a moment in each fade: a loaded machine may need several fades to see it.
+    EXPECT_FALSE(ui->WaitForAbsence("[portrait_dragon]", 1000).empty());
     EXPECT_FALSE(ui->WaitFor("[portrait_dragon]").empty());
 
     // The locked button refuses and says why.
