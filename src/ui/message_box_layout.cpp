@@ -23,6 +23,8 @@ BoxParts BuildBoxLayout(platform::ui::Node& root) {
     parts.title = &box.AddTitle("Title");
     parts.message = &box.AddText("Message");
     platform::ui::TemplateBuilder buttons = box.AddRow("Buttons", 4);
+    buttons.GetNode().GetComponent<platform::ui::LayoutGroup>()->SetChildAlignment(
+        platform::ui::LayoutGroup::Alignment::Center);
     parts.yes = &LocalisedButton(buttons, "Yes", "예", {U'y', platform::ui::Button::kEnterKey});
     parts.no = &LocalisedButton(buttons, "No", "아니요", U"n");
     parts.ok = &LocalisedButton(buttons, "Ok", "확인", {platform::ui::Button::kEnterKey});

@@ -3,6 +3,7 @@
 // A screen with a dialog canvas under its own dialog manager, driven headless or through
 // the terminal at 80x24, and a probe dialog that records what happens to it.
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,14 @@
 #include "ui/ui_services.h"
 
 namespace qel::testing {
+
+// Compares a screen with its golden file under tests/ui/golden; a difference is reported as
+// readable text.
+inline void ExpectGolden(const std::string& screen, const std::string& name) {
+    std::string difference = platform::term::CompareWithGolden(
+        screen, std::filesystem::path(QEL_SOURCE_DIR) / "tests/ui/golden" / (name + ".txt"));
+    if (!difference.empty()) ADD_FAILURE() << difference;
+}
 
 struct ProbeResult : UiDialog::IResult {
     explicit ProbeResult(int value) : value(value) {}

@@ -14,10 +14,6 @@ namespace {
 using platform::ui::Node;
 using Value = MessageBox::ResultValue;
 
-std::filesystem::path Golden(const std::string& name) {
-    return std::filesystem::path(QEL_SOURCE_DIR) / "tests/ui/golden" / (name + ".txt");
-}
-
 struct Visible {
     bool yes, no, ok;
     bool operator==(const Visible&) const = default;
@@ -119,7 +115,7 @@ TEST_F(MessageBoxTest, GoldenScreensAt80x24) {
         SCOPED_TRACE(c.golden);
         auto handle = MessageBox::Show("알림", c.message, c.type);
         ui.StepSeconds(0.5);  // past the opening animation
-        EXPECT_EQ(platform::term::CompareWithGolden(term.ScreenText(), Golden(c.golden)), "");
+        ExpectGolden(term.ScreenText(), c.golden);
         handle->Close();
     }
 }
@@ -136,7 +132,7 @@ TEST_F(MessageBoxTest, APooledSimpleDialogShowsItsTemplate) {
     auto first = SimpleDialog::PrepareModal(notice);
     first->Show();
     ui.StepSeconds(0.5);
-    EXPECT_EQ(platform::term::CompareWithGolden(term.ScreenText(), Golden("simple_dialog")), "");
+    ExpectGolden(term.ScreenText(), "simple_dialog");
     term.PressEscape();
     EXPECT_FALSE(first->IsValid());
     auto again = SimpleDialog::PrepareModal(notice);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dialog_fixture.h"
 #include "platform/term/terminal_driver.h"
 #include "ui/message_box.h"
 #include "ui/ui_demo.h"
@@ -10,10 +11,6 @@
 namespace qel::testing {
 namespace {
 
-std::filesystem::path Golden(const std::string& name) {
-    return std::filesystem::path(QEL_SOURCE_DIR) / "tests/ui/golden" / (name + ".txt");
-}
-
 TEST(UiDemoTest, TheNoticeIsPooledAndTheQuestionShowsItsAnswer) {
     platform::term::TerminalDriver term;
     UiDialogManager manager;
@@ -21,7 +18,7 @@ TEST(UiDemoTest, TheNoticeIsPooledAndTheQuestionShowsItsAnswer) {
     BuildUiDemo(term.Ui().GetScene());
     // Past the story's typing; the fading picture and the bar stand where 8 s put them.
     term.Ui().StepSeconds(8);
-    EXPECT_EQ(platform::term::CompareWithGolden(term.ScreenText(), Golden("ui_demo")), "");
+    ExpectGolden(term.ScreenText(), "ui_demo");
 
     for (int round = 0; round < 2; ++round) {
         term.Press(U'1');
@@ -34,7 +31,7 @@ TEST(UiDemoTest, TheNoticeIsPooledAndTheQuestionShowsItsAnswer) {
 
     term.Press(U'3');
     term.Ui().StepSeconds(0.5);
-    EXPECT_EQ(platform::term::CompareWithGolden(term.ScreenText(), Golden("ui_demo_question")), "");
+    ExpectGolden(term.ScreenText(), "ui_demo_question");
     term.Press(U'n');
     EXPECT_NE(term.ScreenText().find("답 Answer: 아니요 No"), std::string::npos);
     term.Press(U'3');

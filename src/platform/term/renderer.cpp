@@ -114,7 +114,11 @@ void AppendItemLines(const ViewItem& item, int width, std::vector<LaidLine>& out
         out.push_back({std::move(line)});
         return;
     }
-    for (StyledLine& line : Wrap(item.spans, width)) out.push_back({std::move(line)});
+    for (StyledLine& line : Wrap(item.spans, width)) {
+        if (int room = width - LineWidth(line); item.centred && room > 1)
+            line.insert(line.begin(), Span{std::string(static_cast<size_t>(room / 2), ' '), {}});
+        out.push_back({std::move(line)});
+    }
 }
 
 // The items in blocks of lines: runs of plain items, and one block per scroll view.
@@ -140,30 +144,34 @@ std::vector<Block> LayoutItems(const std::vector<ViewItem>& items, int width) {
     return blocks;
 }
 
+int NaturalWidth(const ViewItem& item) {
+    int width = 0;
+    switch (item.kind) {
+        case ViewItem::Kind::Paragraph:
+            for (const StyledLine& line : Wrap(item.spans, kUnbounded)) width = std::max(width, LineWidth(line));
+            break;
+        case ViewItem::Kind::Bar:
+            width = LineWidth(StyledLine(item.spans.begin(), item.spans.end())) + 26;
+            break;
+        case ViewItem::Kind::Scroll:
+            for (const ViewItem& child : item.children) width = std::max(width, NaturalWidth(child));
+            break;
+        case ViewItem::Kind::Columns:
+            // Wide enough to set the columns side by side, when the screen allows.
+            for (const auto& column : item.columns) {
+                int columnWidth = item.minColumnWidth;
+                for (const ViewItem& child : column) columnWidth = std::max(columnWidth, NaturalWidth(child));
+                width += columnWidth + kColumnGap;
+            }
+            width = std::max(width - kColumnGap, 0);
+            break;
+    }
+    return width + item.indent;
+}
+
 int NaturalWidth(const std::vector<ViewItem>& items) {
     int width = 0;
-    for (const ViewItem& item : items) {
-        switch (item.kind) {
-            case ViewItem::Kind::Paragraph:
-                for (const StyledLine& line : Wrap(item.spans, kUnbounded)) width = std::max(width, LineWidth(line));
-                break;
-            case ViewItem::Kind::Bar:
-                width = std::max(width, LineWidth(StyledLine(item.spans.begin(), item.spans.end())) + 26);
-                break;
-            case ViewItem::Kind::Scroll:
-                width = std::max(width, NaturalWidth(item.children));
-                break;
-            case ViewItem::Kind::Columns: {
-                // Wide enough to set the columns side by side, when the screen allows.
-                int sum = 0;
-                for (const auto& column : item.columns)
-                    sum += std::max(NaturalWidth(column), item.minColumnWidth) + kColumnGap;
-                width = std::max(width, sum - kColumnGap);
-                break;
-            }
-        }
-        width += item.indent;
-    }
+    for (const ViewItem& item : items) width = std::max(width, NaturalWidth(item));
     return width;
 }
 

@@ -226,7 +226,9 @@ class Collector {
             std::vector<ViewItem> row;
             AddOwnGraphics(node, alpha, row);
             VisitChildren(node, row);
-            if (!row.empty()) out.push_back(Flatten(row));
+            if (row.empty()) return;
+            out.push_back(Flatten(row));
+            out.back().centred = layout->ChildAlignment() == ui::LayoutGroup::Alignment::Center;
             return;
         }
         AddOwnGraphics(node, alpha, out);

@@ -59,6 +59,8 @@ struct ViewItem {
     int minColumnWidth = 0;
     // Columns of blank space before the item (a node being moved).
     int indent = 0;
+    // A line of a centred row: centred in its width.
+    bool centred = false;
 
     static ViewItem Paragraph(std::vector<Span> spans, bool button = false) {
         ViewItem item;

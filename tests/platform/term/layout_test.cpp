@@ -19,8 +19,10 @@ namespace {
 using ui::Node;
 using ui::TemplateBuilder;
 
-std::filesystem::path Golden(const std::string& name) {
-    return std::filesystem::path(QEL_SOURCE_DIR) / "tests/platform/term/golden" / (name + ".txt");
+void ExpectGolden(const std::string& screen, const std::string& name) {
+    std::string difference = CompareWithGolden(
+        screen, std::filesystem::path(QEL_SOURCE_DIR) / "tests/platform/term/golden" / (name + ".txt"));
+    if (!difference.empty()) ADD_FAILURE() << difference;
 }
 
 class LayoutTest : public testing::Utf8Test {
@@ -50,9 +52,9 @@ class LayoutTest : public testing::Utf8Test {
 TEST_F(LayoutTest, ARowOfColumnsStandsSideBySideWhenWideAndStacksWhenNarrow) {
     BuildCards();
     term.Resize(120, 24);
-    EXPECT_EQ(CompareWithGolden(term.ScreenText(), Golden("cards_120")), "");
+    ExpectGolden(term.ScreenText(), "cards_120");
     term.Resize(80, 24);
-    EXPECT_EQ(CompareWithGolden(term.ScreenText(), Golden("cards_80")), "");
+    ExpectGolden(term.ScreenText(), "cards_80");
 }
 
 TEST_F(LayoutTest, DeclaredKeysPressTheirButtonsAndNumbersStayPut) {
