@@ -61,10 +61,18 @@ void UiDialogCanvas::OnDestroy() {
     if (_manager != nullptr && _manager->Canvas() == this) _manager->SetCanvas(nullptr);
 }
 
-UiCameraConnecter::UiCameraConnecter() : _manager(&UiDialogManager::Current()) {}
+UiCameraConnecter::UiCameraConnecter(platform::ui::Camera* camera)
+    : _camera(camera), _manager(&UiDialogManager::Current()) {}
+
+void UiCameraConnecter::SetCamera(platform::ui::Camera* camera) {
+    _camera = camera;
+    if (_manager != nullptr && _manager->CameraConnecter() == this) _manager->SetUiCamera(camera);
+}
 
 void UiCameraConnecter::OnCreate() {
-    if (_manager != nullptr) _manager->SetUiCamera(_camera.Get());
+    if (_manager == nullptr) return;
+    _manager->SetUiCamera(_camera.Get());
+    _manager->SetCameraConnecter(this);
 }
 
 void UiCameraConnecter::OnDestroy() {

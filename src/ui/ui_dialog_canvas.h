@@ -52,8 +52,10 @@ class UiDialogCanvas : public platform::ui::Component {
 // Registers its camera as the manager's UI camera while it lives.
 class UiCameraConnecter : public platform::ui::Component {
   public:
-    UiCameraConnecter();
-    void SetCamera(platform::ui::Camera* camera) { _camera = camera; }
+    explicit UiCameraConnecter(platform::ui::Camera* camera = nullptr);
+    // A camera set once the connecter registered replaces the registered one.
+    void SetCamera(platform::ui::Camera* camera);
+    void SetManager(UiDialogManager* manager) noexcept { _manager = manager; }
 
   protected:
     void OnCreate() override;

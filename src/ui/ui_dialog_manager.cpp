@@ -38,6 +38,7 @@ UiDialogManager::~UiDialogManager() {
         for (auto& [id, info] : pool)
             if (UiDialog* dialog = info.Dialog.Get()) dialog->SetManager(nullptr);
     if (UiDialogCanvas* canvas = _canvas.Get()) canvas->SetManager(nullptr);
+    if (UiCameraConnecter* connecter = _cameraConnecter.Get()) connecter->SetManager(nullptr);
     if (currentManager == this) currentManager = nullptr;
 }
 
@@ -58,6 +59,10 @@ UiDialogManager::Scope::~Scope() {
 
 void UiDialogManager::SetCanvas(UiDialogCanvas* canvas) {
     _canvas = canvas;
+}
+
+void UiDialogManager::SetCameraConnecter(UiCameraConnecter* connecter) {
+    _cameraConnecter = connecter;
 }
 
 std::string UiDialogManager::ShortTypeName(const char* mangled) {

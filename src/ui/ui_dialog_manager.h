@@ -29,6 +29,7 @@
 
 namespace qel {
 
+class UiCameraConnecter;
 class UiDialogCanvas;
 
 class UiDialogManager {
@@ -61,6 +62,9 @@ class UiDialogManager {
     void SetCanvas(UiDialogCanvas* canvas);
     platform::ui::Camera* UiCamera() const noexcept { return _uiCamera.Get(); }
     void SetUiCamera(platform::ui::Camera* camera) { _uiCamera = camera; }
+    // The connecter that set the camera, told when this manager goes.
+    void SetCameraConnecter(UiCameraConnecter* connecter);
+    UiCameraConnecter* CameraConnecter() const noexcept { return _cameraConnecter.Get(); }
 
     // A free pooled instance of the template's class (or a new one) with a new handle.
     template <class T>
@@ -108,6 +112,7 @@ class UiDialogManager {
 
     platform::ui::WeakRef<UiDialogCanvas> _canvas;
     platform::ui::WeakRef<platform::ui::Camera> _uiCamera;
+    platform::ui::WeakRef<UiCameraConnecter> _cameraConnecter;
     OrderedDictionary<int64_t, std::shared_ptr<UiDialog::IManageable>> _dialogHandleMap;
     std::map<std::string, Pool, std::less<>> _cache;
     // Dialogs whose close runs now: a callback or hook that closes again does nothing.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "dialog_fixture.h"
+#include "platform/ui/camera.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/scene.h"
 #include "ui/ui_manager.h"
@@ -270,6 +272,39 @@ TEST_F(DialogTest, ShowingPlaysTheSoundAndTheOpeningAnimationEachTime) {
     EXPECT_FLOAT_EQ(group->Alpha(), 0);
     // Without a group opacity nothing moves.
     EXPECT_FLOAT_EQ(NodeOf(other).LocalPosition().y, 0);
+}
+
+}  // namespace
+}  // namespace qel::testing
+
+namespace qel::testing {
+namespace {
+
+TEST_F(DialogTest, TheCanvasAndTheCameraRegisterWhileTheyLive) {
+    EXPECT_EQ(manager.Canvas(), canvas);
+    Node& cameraNode = Node::Create("UiCamera");
+    auto& camera = cameraNode.AddComponent<platform::ui::Camera>();
+    cameraNode.AddComponent<UiCameraConnecter>(&camera);
+    EXPECT_EQ(manager.UiCamera(), &camera);
+
+    // A screen that comes later draws through the camera.
+    UiDialogCanvas& next = UiDialogCanvas::Build(nullptr, 50);
+    EXPECT_EQ(manager.Canvas(), &next);
+    ui.StepFrames(1);
+    auto* drawn = next.GetNode().GetComponent<platform::ui::Canvas>();
+    EXPECT_EQ(drawn->GetCamera(), &camera);
+    EXPECT_FLOAT_EQ(drawn->PlaneDistance(), 50);
+
+    next.GetNode().Destroy();
+    cameraNode.Destroy();
+    ui.StepFrames(1);
+    EXPECT_EQ(manager.Canvas(), nullptr);
+    EXPECT_EQ(manager.UiCamera(), nullptr);
+    // Without a canvas a dialog is still made, as a root.
+    auto handle = ProbeDialog::PrepareModal(probe);
+    handle->Show();
+    EXPECT_EQ(NodeOf(handle).Parent(), nullptr);
+    handle->Close();
 }
 
 }  // namespace
