@@ -81,9 +81,10 @@ UiDialogManager::DialogInfo& UiDialogManager::GetInstance(const std::string& nam
     for (auto& [id, info] : pool) {
         if (_dialogHandleMap.ContainsKey(id)) continue;
         if (info.Dialog.Get() != nullptr && !info.Dialog->GetNode().IsDestroyPending()) return info;
-        Debug::LogWarningFormat("{0}.{1} has been destroyed.", name, id);
+        const int64_t gone = id;  // the entry goes, and its key with it
+        Debug::LogWarningFormat("{0}.{1} has been destroyed.", name, gone);
         // The rest of the pool is not searched: a new instance is made.
-        pool.Remove(id);
+        pool.Remove(gone);
         break;
     }
     UiDialogCanvas* canvas = Canvas();

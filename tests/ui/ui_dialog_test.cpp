@@ -176,6 +176,16 @@ TEST_F(DialogTest, ADestroyedDialogIsNeverReachedAgain) {
     auto c = ProbeDialog::Prepare(probe);
     ASSERT_NE(c->Dialog(), nullptr);
     EXPECT_EQ(manager.PoolOf("ProbeDialog")->Count(), 1);
+
+    // One on its way out (destroyed at the end of the frame) is not taken either.
+    UiDialog* cDialog = c->Dialog();
+    c->Close();
+    cDialog->GetNode().Destroy();
+    auto d = ProbeDialog::Prepare(probe);
+    EXPECT_NE(d->Dialog(), cDialog);
+    ui.StepFrames(1);
+    EXPECT_TRUE(d->IsValid());
+    EXPECT_EQ(manager.PoolOf("ProbeDialog")->Count(), 1);
 }
 
 TEST_F(DialogTest, AHideHookThatReplacesTheScreenLeavesTheCloseWhole) {
