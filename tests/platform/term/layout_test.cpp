@@ -136,6 +136,24 @@ TEST_F(LayoutTest, MovesShakesAndScalesShowWhileTheyRun) {
     EXPECT_NE(cellOf("늪지 트롤")->style.attrs & Attr::Bold, 0);
 }
 
+TEST_F(LayoutTest, AListScrollsAndAPanelTitleSitsInTheTopEdge) {
+    TemplateBuilder box(Node::Create("Log"));
+    box.AsPanel();
+    box.AddTitle("Title", "기록 Log");
+    TemplateBuilder list = box.AddList("Lines");
+    for (int i = 1; i <= 40; ++i) list.AddText("Line", "줄 " + std::to_string(i));
+    std::string screen = term.ScreenText();
+    EXPECT_NE(screen.find("┌ 기록 Log ─"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("│ 줄 1 "), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("줄 40"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("▼"), std::string::npos) << screen;
+    term.Press(Key{KeyCode::PageDown});
+    term.Press(Key{KeyCode::PageDown});
+    screen = term.ScreenText();
+    EXPECT_NE(screen.find("줄 40"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("▲"), std::string::npos) << screen;
+}
+
 TEST_F(LayoutTest, ATooSmallTerminalSaysTheSizeItNeeds) {
     TemplateBuilder(Node::Create("Screen")).AddText("Title", "안녕");
     term.Resize(15, 4);
