@@ -1,8 +1,5 @@
 #include "ui/ui_demo.h"
 
-#include "platform/audio/audio_sink.h"
-#include "platform/audio/audio_source.h"
-#include "platform/term/presenter.h"
 #include "platform/ui/image.h"
 #include "platform/ui/object_template.h"
 #include "platform/ui/scene.h"
@@ -112,21 +109,6 @@ void BuildUiDemo(ui::Scene& scene) {
             if (ui::Text* text = target.Get()) text->SetText(AnswerText(MessageBox::ValueOf(result)));
         };
     });
-}
-
-int RunUiDemo() {
-    ui::Scene& scene = ui::Scene::Current();
-    platform::AudioSink::Current().Clips().Register("bgm_demo", 90);
-    platform::AudioSource music("music");
-    music.SetClip("bgm_demo");
-    music.SetLoop(true);
-    music.Play();
-
-    BuildUiDemo(scene);
-    platform::term::Presenter presenter(scene);
-    presenter.Run();
-    scene.Clear();
-    return 0;
 }
 
 }  // namespace qel

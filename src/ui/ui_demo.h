@@ -15,7 +15,4 @@ namespace qel {
 // Builds the demo in scene: the root "Demo" and the dialog canvas "Dialogs" above it.
 void BuildUiDemo(platform::ui::Scene& scene);
 
-// Runs the demo on the terminal until the player quits; returns the exit status.
-int RunUiDemo();
-
 }  // namespace qel

@@ -8,7 +8,7 @@
 #include "core/log_manager.h"
 #include "platform/command_line.h"
 #include "platform/log.h"
-#include "ui/ui_demo.h"
+#include "ui_demo_main.h"
 
 int main(int argc, char** argv) {
     using namespace qel::platform;
