@@ -1,4 +1,4 @@
-#include "data/content_packer.h"
+#include "content_packer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
