@@ -70,7 +70,7 @@ std::pair<std::shared_ptr<GameContext>, bool> GameContextHelper::Deserialize(
     context->EventContext->RestoreAfterDeserialization();
     context->AdventureContext->RestoreAfterDeserialization();
 
-    auto copy = remoteKeeper != nullptr ? remoteKeeper->CloneUserContext() : nullptr;
+    auto copy = remoteKeeper != nullptr && remoteKeeper->HasUserContext() ? remoteKeeper->CloneUserContext() : nullptr;
     if (!copy) {
         Logger().Warn("there is no account to resume the saved run on");
         return {nullptr, false};

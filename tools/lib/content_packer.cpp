@@ -864,7 +864,7 @@ void ContentPacker::CheckScripts() {
         if (!source->Document) continue;
         std::vector<Events::ScriptNote> notes;
         try {
-            Events::StageEventScriptReader::Read(*source->Document, &notes);
+            Events::StageEventScriptReader::ReadDocument(*source->Document, &notes);
         } catch (const std::exception& e) {
             // The reader's message is "{path}: {what}".
             const std::string message = e.what();

@@ -243,10 +243,10 @@ StageEventScript StageEventScriptReader::Read(std::string_view text, std::vector
     } catch (const std::exception& e) {
         throw JsonSerializationError(std::string("script: ") + e.what());
     }
-    return Read(document, notes);
+    return ReadDocument(document, notes);
 }
 
-StageEventScript StageEventScriptReader::Read(const Json& document, std::vector<ScriptNote>* notes) {
+StageEventScript StageEventScriptReader::ReadDocument(const Json& document, std::vector<ScriptNote>* notes) {
     return Reader(notes).Script(document);
 }
 

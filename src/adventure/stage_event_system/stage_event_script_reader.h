@@ -39,7 +39,7 @@ class StageEventScriptReader {
     StageEventScriptReader() = delete;
 
     static StageEventScript Read(std::string_view text, std::vector<ScriptNote>* notes = nullptr);
-    static StageEventScript Read(const platform::json::Json& document, std::vector<ScriptNote>* notes = nullptr);
+    static StageEventScript ReadDocument(const platform::json::Json& document, std::vector<ScriptNote>* notes = nullptr);
 };
 
 }  // namespace qel::Vrel::Game::Data::StageEventSystem
