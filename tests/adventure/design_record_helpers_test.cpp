@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "adventure/act_music.h"
 #include "adventure/adventure_context.h"
 #include "adventure/emblem_extensions.h"
 #include "adventure/enum_extensions.h"
@@ -17,6 +18,7 @@
 #include "core/json_helper.h"
 #include "data/prob_item_picker.h"
 #include "data/pellan_support/difficulty.h"
+#include "data/scenario.h"
 #include "support/scripted_random_generator.h"
 
 namespace qel::Vrel::Game {
@@ -77,6 +79,16 @@ TEST(EnumExtensionsTest, ErrorCodeTextsCarryThePositiveNumber) {
     using ResultCode = EnumExtensions::ResultCode;
     EXPECT_EQ(EnumExtensions::ToErrorCodeString(static_cast<ResultCode>(-108)), "ErrorCode#108");
     EXPECT_EQ(EnumExtensions::ToErrorCodeString(static_cast<ResultCode>(-20103), "x"), "ErrorCode#20103.x");
+}
+
+TEST(ActMusicTest, AShortListPlaysNothingForTheActsItLacks) {
+    Scenario scenario;
+    scenario.MaxAct = 3;
+    scenario.BgmList = {"bgm_act1", "bgm_act2"};
+    EXPECT_EQ(ActBgm(scenario, 1), "bgm_act1");
+    EXPECT_EQ(ActBgm(scenario, 2), "bgm_act2");
+    EXPECT_EQ(ActBgm(scenario, 3), std::nullopt);
+    EXPECT_EQ(ActBgm(scenario, 0), std::nullopt);
 }
 
 class WorldTest : public ::testing::Test {

@@ -189,6 +189,14 @@ TEST_F(SavedAdventureTest, EverySpoiledSaveIsRefused) {
     refused("not a run");
     store(R"({"AdventureContext":{},"StageContext":{}})");
     refused("a missing part");
+    // A tag chooses no type: the run reads as the plain run it is.
+    store(R"({"$type":"StageContext","AdventureContext":{"$type":"EndResult","Act":3},"StageContext":{},)"
+          R"("EventContext":{"Current":"StageEvent:10100001:입구"}})");
+    {
+        const auto [restored, accepted] = saved.LoadSavedAdventure(&keeper);
+        ASSERT_TRUE(accepted);
+        EXPECT_EQ(restored->AdventureContext->Act, 3);
+    }
     store(R"({"AdventureContext":{},"StageContext":{},"EventContext":{"Current":"StageEvent:10109999:없음"}})");
     refused("an event that no longer exists");
 

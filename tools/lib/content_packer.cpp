@@ -238,6 +238,7 @@ std::vector<ContentProblem> ContentPacker::Check() {
     if (_problems.empty()) LoadTables();
     if (_tablesLoaded) CheckReferences();
     if (_tablesLoaded) CheckMonsters();
+    if (_tablesLoaded) CheckEventConditions();
     CheckPolicies();
     CheckPictures();
     if (_tablesLoaded) CheckLocalization();
@@ -765,6 +766,35 @@ void ContentPacker::CheckMonsters() {
         if (skills == nullptr || (skills->is_array() && skills->empty())) {
             Report(file, "[" + std::to_string(i) + "]" + (skills == nullptr ? "" : ".Skill"),
                    "a monster needs at least one skill");
+        }
+    }
+}
+
+void ContentPacker::CheckEventConditions() {
+    const std::string file = std::string(TablesDir) + "StageEventTable.json";
+    const Source* source = FindSource(file);
+    if (source == nullptr || !source->Document || !source->Document->is_array()) return;
+    static constexpr std::array<const char*, 6> Operators{"==", "!=", ">=", "<=", "Contains", "NotContain"};
+    static constexpr std::array<const char*, 7> Subjects{"PlayCount", "Act",       "Progress", "Hp",
+                                                         "Gold",      "Character", "Flag"};
+    for (size_t i = 0; i < source->Document->size(); ++i) {
+        const Json& row = (*source->Document)[i];
+        if (!row.is_object()) continue;
+        const auto conditions = row.find("Conditions");
+        if (conditions == row.end() || !conditions->is_array()) continue;
+        for (size_t j = 0; j < conditions->size(); ++j) {
+            const Json& condition = (*conditions)[j];
+            const std::string path = "[" + std::to_string(i) + "].Conditions[" + std::to_string(j) + "]";
+            if (!condition.is_object()) continue;
+            const auto op = std::find_if(Operators.begin(), Operators.end(),
+                                         [&](const char* name) { return condition.contains(name); });
+            // No operator at all is told by the first round.
+            if (op == Operators.end()) continue;
+            const Json& operand = condition[*op];
+            if (operand.is_object() && std::none_of(Subjects.begin(), Subjects.end(),
+                                                    [&](const char* name) { return operand.contains(name); })) {
+                Report(file, path + "." + *op, "the condition names no subject; it never holds");
+            }
         }
     }
 }

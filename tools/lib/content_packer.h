@@ -80,6 +80,7 @@ class ContentPacker {
     void CheckLocalization();
     void CheckOverlay(const std::string& file, const std::string& dataName, const std::string& keyCode);
     void CheckMonsters();
+    void CheckEventConditions();
     void CheckPictures();
     void CheckScripts();
     void BuildOutputs();
