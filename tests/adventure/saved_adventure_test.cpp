@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "adventure/reward_offer.h"
 #include "adventure/run_world.h"
 #include "base/base64.h"
 #include "userdata/trackable_user_data.h"
@@ -218,6 +219,31 @@ TEST_F(SavedAdventureTest, ThePassPhraseIsTheBase64OfTheTagsMd5) {
     EXPECT_EQ(Saved().GameContextKey(), "Qel:dev:GameContext");
     EXPECT_EQ(Saved().RewardContextMapKey(), "Qel:dev:RewardContextMap");
     EXPECT_EQ(Saved().DeprecatedRewardContextKey(), "Qel:dev:RewardContext");
+}
+
+}  // namespace
+}  // namespace qel::Vrel::Game
+
+namespace qel::Vrel::Game {
+namespace {
+
+TEST(RewardOfferTest, AnEntryCarriesItsOwnPassPhraseAndReadsBack) {
+    RewardOffer offer;
+    offer.GoodsList = {*GameCommon::Data::GoodsConverter::TryParse("K:1030001"),
+                       *GameCommon::Data::GoodsConverter::TryParse("V:1010003:10")};
+    offer.RefreshCount = 2;
+    const std::string entry = RewardOffer::Encode(offer);
+    const size_t separator = entry.find(';');
+    ASSERT_EQ(separator, 8u);
+    const auto back = RewardOffer::Decode(entry);
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->GoodsList.size(), 2u);
+    EXPECT_EQ(back->GoodsList[1].ToString(), "V:1010003:10");
+    EXPECT_EQ(back->RefreshCount, 2);
+
+    EXPECT_FALSE(RewardOffer::Decode("no separator"));
+    EXPECT_FALSE(RewardOffer::Decode("AAAAAA==;" + entry.substr(separator + 1)));
+    EXPECT_FALSE(RewardOffer::Decode(entry.substr(0, separator + 1) + "bm90IGEgY2lwaGVy"));
 }
 
 }  // namespace
