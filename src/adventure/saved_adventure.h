@@ -46,7 +46,7 @@ class SavedAdventure {
     std::pair<std::shared_ptr<GameContext>, bool> LoadSavedAdventure(
         const Vrel::TrackableUserContextKeeper* remoteKeeper) const;
 
-    // Waits one frame, then writes the run and its offers.
+    // Waits one frame, then writes the run and its offers; the store and the run must outlive the task.
     platform::Task<void> SaveAdventure(GameContext& context) const;
     void SaveAdventureNow(GameContext& context) const;
     // Waits one frame, then writes the offers.
