@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/json_helper.h"
 #include "data/design_tables.h"
 #include "data/stage_event_conditional/conditional_operators.h"
 #include "data/stage_event_flag.h"
@@ -181,6 +182,10 @@ TEST_F(ScriptReaderTest, AnAliasThatNamesNoRowLeavesItsElementOut) {
     EXPECT_EQ(notes[0].Path, "Contents[1].Do.Fight");
     EXPECT_EQ(notes[1].Path, "Contents[2].Next");
     EXPECT_TRUE(StageEventScriptReader::Read(R"({"Contents": []})").Contents.empty());
+    // The shared binder reads a script the same way.
+    EXPECT_EQ(JsonHelper::DeserializeObject<StageEventScript>(R"({"Contents": [{"Do": {"Fight": "Monster:1:x"}}, {"Text": 1}]})")
+                  .Contents.size(),
+              1u);
 }
 
 }  // namespace

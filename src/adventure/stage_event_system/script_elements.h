@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "adventure/stage_event_system/action_conditional.h"
+#include "core/json_converter.h"
+#include "core/record_declaration.h"
 #include "data/goods.h"
 #include "data/monster.h"
 #include "data/reward.h"
@@ -111,9 +113,24 @@ class GainFlag final : public IDoableElement {
     std::optional<GameData::Goods> Flag;
 };
 
+// Reads through StageEventScriptReader wherever the JSON binder meets one
+// (JsonHelper::DeserializeObject<StageEventScript>(text) included); never written.
+class StageEventScriptConverter final : public JsonConverter {
+  public:
+    static const std::shared_ptr<const StageEventScriptConverter>& Instance();
+    bool CanConvert(const JsonType& type) const override;
+    bool CanWrite() const override { return false; }
+    void ReadJson(const Json& token, const JsonType& type, void* value, JsonSerializer& serializer) const override;
+};
+
 class StageEventScript {
   public:
     ScriptElements Contents;
+
+    static auto Members() {
+        return DeclareRecord<StageEventScript>("Vrel.Game.Data.StageEventSystem.StageEventScript",
+                                               UseConverter(StageEventScriptConverter::Instance()));
+    }
 };
 
 }  // namespace qel::Vrel::Game::Data::StageEventSystem

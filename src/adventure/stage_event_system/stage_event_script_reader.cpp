@@ -236,6 +236,24 @@ GameCommon::Data::Goods Hp::Price() const {
     return GameCommon::Data::Goods::MakeValue(GameData::Value::TableId::Hp, -count);
 }
 
+const std::shared_ptr<const StageEventScriptConverter>& StageEventScriptConverter::Instance() {
+    static const auto instance = std::make_shared<const StageEventScriptConverter>();
+    return instance;
+}
+
+bool StageEventScriptConverter::CanConvert(const JsonType& type) const {
+    return type.Is<StageEventScript>() || type.Is<std::shared_ptr<StageEventScript>>();
+}
+
+void StageEventScriptConverter::ReadJson(const Json& token, const JsonType& type, void* value, JsonSerializer&) const {
+    if (type.Is<StageEventScript>()) {
+        *static_cast<StageEventScript*>(value) = StageEventScriptReader::ReadDocument(token);
+        return;
+    }
+    auto& place = *static_cast<std::shared_ptr<StageEventScript>*>(value);
+    place = token.is_null() ? nullptr : std::make_shared<StageEventScript>(StageEventScriptReader::ReadDocument(token));
+}
+
 StageEventScript StageEventScriptReader::Read(std::string_view text, std::vector<ScriptNote>* notes) {
     Json document;
     try {
