@@ -39,9 +39,16 @@ class DeadlineStream final : public httplib::Stream {
     bool is_readable() const override { return _begin < _end || WaitFor(_sock, POLLIN, _deadline); }
     bool is_writable() const override { return WaitFor(_sock, POLLOUT, Clock::now() + _writeTimeout); }
 
+    // Whether a read ran into the deadline or the byte cap: the library answers such a request
+    // with 400 and would go on reading the same connection.
+    bool Exhausted() const { return _exhausted; }
+
     ssize_t read(char* ptr, size_t size) override {
         if (_begin == _end) {
-            if (_left == 0 || !WaitFor(_sock, POLLIN, _deadline)) return -1;
+            if (_left == 0 || !WaitFor(_sock, POLLIN, _deadline)) {
+                _exhausted = true;
+                return -1;
+            }
             ssize_t n = 0;
             do {
                 n = ::recv(_sock, _buffer, std::min(sizeof _buffer, _left), 0);
@@ -92,6 +99,7 @@ class DeadlineStream final : public httplib::Stream {
     char _buffer[4096];
     size_t _begin = 0;
     size_t _end = 0;
+    bool _exhausted = false;
 };
 
 // Reads and drops what the client still sends, briefly, so that the answer already written is not
@@ -139,7 +147,7 @@ bool BoundedHttpServer::process_and_close_socket(socket_t sock) {
         tCloseAfterRequest = false;
         served = process_request(stream, /*close_connection=*/count == 1, closed, nullptr);
         lingering = std::exchange(tCloseAfterRequest, false);
-        if (!served || closed || lingering) break;
+        if (!served || closed || lingering || stream.Exhausted()) break;
     }
     if (lingering) {
         LingeringClose(sock);
