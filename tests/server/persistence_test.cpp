@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <sys/stat.h>
+
 #include <thread>
 
 #include "database_peek.h"
@@ -117,6 +119,34 @@ TEST(Persistence, TokensAreStoredAsHashesAndNeverLogged) {
         EXPECT_EQ(line.find(guest), std::string::npos) << line;
         EXPECT_EQ(line.find(token), std::string::npos) << line;
     }
+}
+
+TEST(Persistence, DatabaseFilesAreTheOwnersAloneWhateverTheUmask) {
+    const mode_t previous = ::umask(022);
+    ServerProcess server;
+    ::umask(previous);
+    httplib::Client http("127.0.0.1", server.Port());
+    const auto signUp = http.Post("/signup", "Version=46", "application/x-www-form-urlencoded");
+    ASSERT_TRUE(signUp);
+    ASSERT_EQ(signUp->status, 200);
+
+    const auto mode = [](const std::filesystem::path& path) {
+        struct stat info {};
+        return ::stat(path.c_str(), &info) == 0 ? static_cast<int>(info.st_mode & 0777) : -1;
+    };
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        SCOPED_TRACE(suffix);
+        EXPECT_EQ(mode(server.Database().string() + suffix), 0600);
+    }
+
+    // A directory the server makes for its database is private too; the run ends at the bind.
+    const auto nested = server.Directory() / "made" / "here" / "server.db";
+    const auto [status, output] =
+        ServerProcess::RunToEnd({"--listen", "127.0.0.1:" + std::to_string(server.Port()), "--db", nested.string()});
+    EXPECT_EQ(status, 2) << output;
+    EXPECT_EQ(mode(server.Directory() / "made"), 0700);
+    EXPECT_EQ(mode(nested.parent_path()), 0700);
+    EXPECT_EQ(mode(nested), 0600);
 }
 
 }  // namespace
