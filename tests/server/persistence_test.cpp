@@ -39,15 +39,17 @@ TEST(Persistence, ARestartBetweenTwoRequestsLosesNothing) {
         ASSERT_TRUE(client.LoadServiceConfig());
         std::tie(guest, login) = NewGuest(client);
         ASSERT_EQ(login.code, kOk);
+        ASSERT_TRUE(login.Complete());
     }
     ASSERT_EQ(server.Stop(), 0);
     server.Start();
     TestClient client(server.Port());
     ASSERT_TRUE(client.LoadServiceConfig());
-    EXPECT_EQ(client.SendSession(EnterShop(*login.account), *login.reply->LoginToken)->Code, kOk)
+    EXPECT_EQ(client.SendSessionCode(EnterShop(*login.account), *login.reply->LoginToken), kOk)
         << "the login token survived";
     const Login again = client.LoginGuest(guest);
     ASSERT_EQ(again.code, kOk);
+    ASSERT_TRUE(again.Complete());
     EXPECT_EQ(*again.account->User()->Tag(), *login.account->User()->Tag());
 }
 
@@ -60,6 +62,7 @@ TEST(Persistence, AKilledServerKeepsEveryAnsweredRequest) {
         for (int i = 0; i < 5; ++i) {
             auto [guest, login] = NewGuest(client);
             ASSERT_EQ(login.code, kOk);
+            ASSERT_TRUE(login.Complete());
             accounts.emplace_back(guest, *login.account->User()->Tag());
         }
     }
@@ -70,6 +73,7 @@ TEST(Persistence, AKilledServerKeepsEveryAnsweredRequest) {
     for (const auto& [guest, tag] : accounts) {
         const Login login = client.LoginGuest(guest);
         ASSERT_EQ(login.code, kOk);
+        ASSERT_TRUE(login.Complete());
         EXPECT_EQ(*login.account->User()->Tag(), tag);
     }
     EXPECT_EQ(QueryText(server.Database(), "PRAGMA journal_mode"), "wal");
@@ -103,8 +107,9 @@ TEST(Persistence, TokensAreStoredAsHashesAndNeverLogged) {
     ASSERT_TRUE(client.LoadServiceConfig());
     auto [guest, login] = NewGuest(client);
     ASSERT_EQ(login.code, kOk);
+    ASSERT_TRUE(login.Complete());
     const std::string token = *login.reply->LoginToken;
-    ASSERT_EQ(client.SendSession(EnterShop(*login.account), token)->Code, kOk);
+    ASSERT_EQ(client.SendSessionCode(EnterShop(*login.account), token), kOk);
     ASSERT_EQ(server.Stop(), 0);
 
     const std::string bytes = DatabaseBytes(server.Database());
