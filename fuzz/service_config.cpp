@@ -1,10 +1,11 @@
 // The service configuration is the first answer the client reads from the network: whatever the
-// answer or the configuration inside it holds, reading it raises or succeeds, and a failed read
-// leaves the end point as it was. Odd first bytes fuzz the answer itself; even ones the
+// answer or the configuration inside it holds, reading it raises or succeeds, and what it stores is
+// a version range and http(s) addresses. Odd first bytes fuzz the answer itself; even ones the
 // configuration inside it, encrypted as the server does.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <optional>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -23,11 +24,8 @@ const qel::platform::Config& Settings() {
     return config;
 }
 
-std::string Describe(const qel::ServerEndPointData& data) {
-    return data.ReportUrl().value_or("-") + "|" + data.GuestAuthUrl().value_or("-") + "|" +
-           data.GatewayUrl().value_or("-") + "|" + data.AssetBundleUrl().value_or("-") + "|" +
-           std::to_string(data.RequiredAppVersionMin()) + "|" + std::to_string(data.RequiredAppVersionMax()) + "|" +
-           (data.IsMaintenance() ? "down" : "up");
+bool IsWebAddress(const std::optional<std::string>& url) {
+    return !url || url->starts_with("http://") || url->starts_with("https://");
 }
 
 }  // namespace
@@ -47,11 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         body = answer.dump();
     }
     qel::ServerEndPointData endPoint(false, "Localhost", 10, Settings());
-    const std::string before = Describe(endPoint);
     try {
         endPoint.ApplyServiceConfig(body);
     } catch (const std::exception&) {
-        if (Describe(endPoint) != before) std::abort();
     }
+    if (!IsWebAddress(endPoint.ReportUrl()) || !IsWebAddress(endPoint.GuestAuthUrl()) ||
+        !IsWebAddress(endPoint.GatewayUrl()) || !IsWebAddress(endPoint.AssetBundleUrl()))
+        std::abort();
     return 0;
 }

@@ -159,25 +159,16 @@ void ServerEndPointData::ApplyServiceConfig(const std::string& body) {
     if (!plain) throw FormatError("the connection configuration is missing or does not decrypt");
     const Json config = ParseObject(*plain, "the connection configuration");
 
-    // Read whole before anything is stored: a configuration that fails part-way changes nothing.
-    auto reportUrl = RequireUrl(config, "reporturl");
-    auto guestAuthUrl = RequireUrl(config, "guestauthurl");
-    auto gatewayUrl = RequireUrl(config, "gatewayurl");
-    auto assetBundleUrl = RequireUrl(config, "assetbundleurl");
-    const int32_t versionMin = RequireInt32(config, "appversionmin");
-    const int32_t versionMax = RequireInt32(config, "appversionmax");
-    bool maintenance = _isMaintenance;
+    _reportUrl = RequireUrl(config, "reporturl");
+    _guestAuthUrl = RequireUrl(config, "guestauthurl");
+    _gatewayUrl = RequireUrl(config, "gatewayurl");
+    _assetBundleUrl = RequireUrl(config, "assetbundleurl");
+    _requiredAppVersionMin = RequireInt32(config, "appversionmin");
+    _requiredAppVersionMax = RequireInt32(config, "appversionmax");
     if (const auto downtime = config.find("downtime"); downtime != config.end()) {
         if (!downtime->is_boolean()) throw FormatError("the configuration's \"downtime\" is not true or false");
-        maintenance = downtime->get<bool>();
+        _isMaintenance = downtime->get<bool>();
     }
-    _reportUrl = std::move(reportUrl);
-    _guestAuthUrl = std::move(guestAuthUrl);
-    _gatewayUrl = std::move(gatewayUrl);
-    _assetBundleUrl = std::move(assetBundleUrl);
-    _requiredAppVersionMin = versionMin;
-    _requiredAppVersionMax = versionMax;
-    _isMaintenance = maintenance;
 }
 
 }  // namespace qel

@@ -67,7 +67,7 @@ class ServerEndPointData final : public IServiceEndPoint {
     int32_t Timeout() const { return _timeout; }
 
     // Takes the end points and version range from a service configuration answer; an answer that
-    // does not hold one raises (FormatError or a JSON error) and changes nothing.
+    // does not hold one raises (FormatError or a JSON error), keeping the members read before.
     void ApplyServiceConfig(const std::string& body);
 
   private:
