@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string input(reinterpret_cast<const char*>(data + 1), size - 1);
     std::string body = input;
     if (data[0] % 2 == 0) {
-        const qel::LoadBalanceControllerEncryptor encryptor(Settings());
+        static const qel::LoadBalanceControllerEncryptor encryptor(Settings());
         const auto cipher = encryptor.Encrypt(input);
         if (!cipher) std::abort();
         nlohmann::ordered_json answer;
