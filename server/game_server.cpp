@@ -27,8 +27,10 @@ std::string_view MethodOf(const httplib::Request& request) {
     return request.method;
 }
 
-const std::regex kGatewayPath(R"(/api/([^/]+)/([^/]+)/0/request/([^/]+))");
-const std::regex kAssetPath(R"(/assets/Android/(.+))");
+constexpr const char* kGatewayPattern = R"(/api/([^/]+)/([^/]+)/0/request/([^/]+))";
+constexpr const char* kAssetPattern = R"(/assets/Android/(.+))";
+const std::regex kGatewayPath(kGatewayPattern);
+const std::regex kAssetPath(kAssetPattern);
 
 // The routes that read a body: their own reader caps it.
 bool ReadsBody(const httplib::Request& request) {
@@ -42,12 +44,14 @@ bool IsRoute(const httplib::Request& request) {
            (request.path == "/ServiceConfig" || std::regex_match(request.path, kAssetPath));
 }
 
-// A refusal the HTTP layer makes before any handler: the connection ends after it, since the
-// body behind it is not read.
-httplib::Server::HandlerResponse Refuse(httplib::Response& response, int status) {
+// A refusal the HTTP layer makes before any handler. When a body follows, the connection ends
+// after it: the body is not read, and its bytes must not be taken for a next request.
+httplib::Server::HandlerResponse Refuse(const httplib::Request& request, httplib::Response& response, int status) {
     response.status = status;
-    response.set_header("Connection", "close");
-    BoundedHttpServer::CloseAfterThisRequest();
+    if (request.has_header("Transfer-Encoding") || request.get_header_value<uint64_t>("Content-Length") > 0) {
+        response.set_header("Connection", "close");
+        BoundedHttpServer::CloseAfterThisRequest();
+    }
     return httplib::Server::HandlerResponse::Handled;
 }
 
@@ -101,9 +105,9 @@ GameServer::GameServer(ServerParts parts)
     _http->set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
         if (request.has_header("Content-Length") &&
             request.get_header_value<uint64_t>("Content-Length") > kMaxRequestBody)
-            return Refuse(response, 413);
-        if (!IsRoute(request)) return Refuse(response, 404);
-        if (!ReadsBody(request) && request.has_header("Transfer-Encoding")) return Refuse(response, 413);
+            return Refuse(request, response, 413);
+        if (!IsRoute(request)) return Refuse(request, response, 404);
+        if (!ReadsBody(request) && request.has_header("Transfer-Encoding")) return Refuse(request, response, 413);
         return httplib::Server::HandlerResponse::Unhandled;
     });
 
@@ -120,12 +124,12 @@ GameServer::GameServer(ServerParts parts)
                                   const httplib::ContentReader& reader) {
         ServeWithBody(Endpoint::SignUp, request, response, reader, &GameServer::SignUp);
     });
-    _http->Put(R"(/api/([^/]+)/([^/]+)/0/request/([^/]+))", [this](const httplib::Request& request,
+    _http->Put(kGatewayPattern, [this](const httplib::Request& request,
                                                                     httplib::Response& response,
                                                                     const httplib::ContentReader& reader) {
         ServeWithBody(Endpoint::Gateway, request, response, reader, &GameServer::GatewayRequest);
     });
-    _http->Get(R"(/assets/Android/(.+))", [this](const httplib::Request& request, httplib::Response& response) {
+    _http->Get(kAssetPattern, [this](const httplib::Request& request, httplib::Response& response) {
         Serve(Endpoint::Assets, request, response, &GameServer::Asset);
     });
 }
