@@ -4,8 +4,8 @@
 // configuration inside it, encrypted as the server does.
 #include <cstdint>
 #include <cstdlib>
-#include <string>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>

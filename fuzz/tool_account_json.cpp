@@ -32,10 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // Snapshots and change sets decode with the same command; the form is in the JSON.
     const std::string base64 = out.str().substr(0, out.str().find('\n'));
-    const std::string form = std::string(reinterpret_cast<const char*>(data), size).find("\"Changes\"") !=
-                                     std::string::npos
-                                 ? "changes"
-                                 : "snapshot";
+    const std::string form =
+        std::string(reinterpret_cast<const char*>(data), size).find("\"Changes\"") != std::string::npos ? "changes"
+                                                                                                        : "snapshot";
     std::istringstream none;
     std::ostringstream decoded;
     CommandContext decode{{"decode", form, base64}, none, decoded, err, config};

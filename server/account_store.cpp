@@ -232,7 +232,8 @@ void PrepareDatabaseFile(const std::filesystem::path& file) {
     if (!restricted) fail("restrict", file);
     for (const char* suffix : {"-wal", "-shm", "-journal"}) {
         const std::filesystem::path companion = file.string() + suffix;
-        if (std::filesystem::exists(companion, ec) && ::chmod(companion.c_str(), 0600) != 0) fail("restrict", companion);
+        if (std::filesystem::exists(companion, ec) && ::chmod(companion.c_str(), 0600) != 0)
+            fail("restrict", companion);
     }
 }
 

@@ -40,8 +40,7 @@ bool ReadsBody(const httplib::Request& request) {
 
 bool IsRoute(const httplib::Request& request) {
     if (ReadsBody(request)) return true;
-    return request.method == "GET" &&
-           (request.path == "/ServiceConfig" || std::regex_match(request.path, kAssetPath));
+    return request.method == "GET" && (request.path == "/ServiceConfig" || std::regex_match(request.path, kAssetPath));
 }
 
 // A refusal the HTTP layer makes before any handler. When a body follows, the connection ends
@@ -80,11 +79,11 @@ Answer FaultAnswer(const FaultRule& rule, Answer handled) {
 
 GameServer::GameServer(ServerParts parts)
     : _parts(parts),
-      _http(std::make_unique<BoundedHttpServer>(HttpLimits{
-          .workers = static_cast<size_t>(parts.settings->workers),
-          .requestDeadline = parts.settings->requestDeadline,
-          // The body with the framing of small chunks, and the request line and headers.
-          .maxRequestBytes = 2 * kMaxRequestBody + (64 << 10)})) {
+      _http(std::make_unique<BoundedHttpServer>(
+          HttpLimits{.workers = static_cast<size_t>(parts.settings->workers),
+                     .requestDeadline = parts.settings->requestDeadline,
+                     // The body with the framing of small chunks, and the request line and headers.
+                     .maxRequestBytes = 2 * kMaxRequestBody + (64 << 10)})) {
     _http->set_payload_max_length(kMaxRequestBody);
     // A worker serves one connection for as long as it is kept alive: enough workers that every
     // client of a test or a load run keeps its own, and a short idle time so that a stop does
@@ -124,9 +123,8 @@ GameServer::GameServer(ServerParts parts)
                                   const httplib::ContentReader& reader) {
         ServeWithBody(Endpoint::SignUp, request, response, reader, &GameServer::SignUp);
     });
-    _http->Put(kGatewayPattern, [this](const httplib::Request& request,
-                                                                    httplib::Response& response,
-                                                                    const httplib::ContentReader& reader) {
+    _http->Put(kGatewayPattern, [this](const httplib::Request& request, httplib::Response& response,
+                                       const httplib::ContentReader& reader) {
         ServeWithBody(Endpoint::Gateway, request, response, reader, &GameServer::GatewayRequest);
     });
     _http->Get(kAssetPattern, [this](const httplib::Request& request, httplib::Response& response) {
@@ -192,8 +190,8 @@ void GameServer::ServeWithBody(Endpoint endpoint, const httplib::Request& reques
     Serve(endpoint, request, response, handler, body);
 }
 
-void GameServer::Serve(Endpoint endpoint, const httplib::Request& request, httplib::Response& response,
-                       Handler handler, const std::string& body) {
+void GameServer::Serve(Endpoint endpoint, const httplib::Request& request, httplib::Response& response, Handler handler,
+                       const std::string& body) {
     const auto start = std::chrono::steady_clock::now();
     tServed = true;
     Answer answer;

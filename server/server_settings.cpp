@@ -75,13 +75,14 @@ ServerSettings ServerSettings::Parse(std::string_view text, const std::string& s
     try {
         json = Json::parse(text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
     } catch (const Json::exception& e) {
-        throw std::runtime_error("ServerSettings: " + source + " is not valid JSON at " + platform::JsonErrorPlace(text, e));
+        throw std::runtime_error("ServerSettings: " + source + " is not valid JSON at " +
+                                 platform::JsonErrorPlace(text, e));
     }
     if (!json.is_object()) throw std::runtime_error("ServerSettings: " + source + " is not a JSON object");
-    reader.CheckKeys(json, "",
-                     {"appVersionMin", "appVersionMax", "downtime", "urls", "serviceTimeZone",
-                      "utcDateLineOffsetMinutes", "loginTokenMinutes", "signInCodeMinutes", "newAccount", "workers",
-                      "requestDeadlineSeconds"});
+    reader.CheckKeys(
+        json, "",
+        {"appVersionMin", "appVersionMax", "downtime", "urls", "serviceTimeZone", "utcDateLineOffsetMinutes",
+         "loginTokenMinutes", "signInCodeMinutes", "newAccount", "workers", "requestDeadlineSeconds"});
 
     ServerSettings settings;
     if (json.contains("appVersionMin"))

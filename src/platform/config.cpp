@@ -103,8 +103,7 @@ std::string JsonErrorPlace(std::string_view text, const nlohmann::json::exceptio
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
-std::vector<std::string> NearestNames(std::string_view name, const std::vector<std::string>& candidates,
-                                      size_t count) {
+std::vector<std::string> NearestNames(std::string_view name, const std::vector<std::string>& candidates, size_t count) {
     const auto distance = [name](std::string_view other) {
         std::vector<size_t> row(other.size() + 1);
         for (size_t j = 0; j <= other.size(); ++j) row[j] = j;

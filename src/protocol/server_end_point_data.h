@@ -71,7 +71,6 @@ class ServerEndPointData final : public IServiceEndPoint {
     void ApplyServiceConfig(const std::string& body);
 
   private:
-
     std::shared_ptr<ILog> _logger;
     LoadBalanceControllerEncryptor _encryptor;
     std::string _name;

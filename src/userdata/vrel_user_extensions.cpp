@@ -203,7 +203,8 @@ void UserExtensions::CheckRunChangeValues(const IUserContext& context, const Con
         const int32_t scenario = scenarioOf(*stored);
         if (!Tables::Scenario::Table()->ContainsKey(scenario))
             RefuseRunValue(Format("logs the scenario {0}, which the tables do not hold", scenario));
-        const auto difficulty = Rules::Difficulty::Table()->TryGet(Rules::EidHelper::MakeDifficultyId(stored->Difficulty));
+        const auto difficulty =
+            Rules::Difficulty::Table()->TryGet(Rules::EidHelper::MakeDifficultyId(stored->Difficulty));
         if (!difficulty || !difficulty->IsRecordable())
             RefuseRunValue(Format("logs the difficulty {0}, which is not recorded", stored->Difficulty));
         const auto event = Tables::StageEvent::Table()->TryGet(stored->EndingEventID);
@@ -248,8 +249,8 @@ void UserExtensions::CheckRunChangeValues(const IUserContext& context, const Con
             const int64_t after = change.NewValue ? change.NewValue->HardestCleared : before;
             if (after == before) continue;
             if (after < before || after > clearedDifficulty || scenarioOf(*stored) != key)
-                RefuseRunValue(Format("sets the scenario {0}'s hardest cleared difficulty from {1} to {2}", key, before,
-                                      after));
+                RefuseRunValue(
+                    Format("sets the scenario {0}'s hardest cleared difficulty from {1} to {2}", key, before, after));
         }
     }
 }

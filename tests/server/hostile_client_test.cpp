@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <memory>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -108,10 +108,10 @@ TEST(HostileClient, ChunkedAndOversizedBodiesAreCutOffAtTheLimitWith413) {
         {"a chunked gateway body past 1 MiB",
          "PUT /api/Android/46/0/request/40001 HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n", 18,
          "HTTP/1.1 413"},
-        {"a chunked sign-up past 1 MiB",
-         "POST /signup HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n", 18, "HTTP/1.1 413"},
-        {"a chunked body where no body is read", "GET /ServiceConfig HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n",
-         1, "HTTP/1.1 413"},
+        {"a chunked sign-up past 1 MiB", "POST /signup HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n", 18,
+         "HTTP/1.1 413"},
+        {"a chunked body where no body is read",
+         "GET /ServiceConfig HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n", 1, "HTTP/1.1 413"},
         {"a length of 400 MiB that never comes",
          "PUT /api/Android/46/0/request/40001 HTTP/1.1\r\nHost: x\r\nContent-Length: 419430400\r\n\r\n", 0,
          "HTTP/1.1 413"},
@@ -133,7 +133,8 @@ TEST(HostileClient, ChunkedAndOversizedBodiesAreCutOffAtTheLimitWith413) {
     // A body that never ends is not read to its end: the server stops taking bytes.
     RawConnection endless(server.Port());
     ASSERT_TRUE(endless.Connected());
-    ASSERT_TRUE(endless.Send("PUT /api/Android/46/0/request/40001 HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n"));
+    ASSERT_TRUE(
+        endless.Send("PUT /api/Android/46/0/request/40001 HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n"));
     size_t sent = 0;
     const std::string chunk = Chunk(piece);
     while (sent < (256u << 20) && endless.Send(chunk)) sent += chunk.size();

@@ -102,17 +102,14 @@ TEST_F(PlayLogTest, ValuesOutsideTheAccountRulesAreRefusedAndApplyNothing) {
         std::function<void(Account&)> forge;
     };
     const std::vector<Case> cases = {
-        {"the largest play count", 10100901, false,
-         [](Account& run) { run.Statistics()->SetPlayCount(2147483647); }},
+        {"the largest play count", 10100901, false, [](Account& run) { run.Statistics()->SetPlayCount(2147483647); }},
         {"a play count up by two", 10100901, false, [](Account& run) { run.Statistics()->SetPlayCount(2); }},
         {"the largest hardest cleared", 10100910, true,
          [](Account& run) { run.Statistics()->SetHardestCleared(2147483647); }},
         {"a hardest cleared without a clear", 10100901, false,
          [](Account& run) { run.Statistics()->SetHardestCleared(1); }},
         {"a scenario record raised without a clear", 10100901, false,
-         [](Account& run) {
-             run.Scenarios()->Set(1080001, std::make_shared<const Model::UserScenario>(0, 5));
-         }},
+         [](Account& run) { run.Scenarios()->Set(1080001, std::make_shared<const Model::UserScenario>(0, 5)); }},
         {"twenty thousand play logs", 10100901, false,
          [](Account& run) {
              for (int32_t key = 2; key < 20002; ++key)
@@ -130,8 +127,7 @@ TEST_F(PlayLogTest, ValuesOutsideTheAccountRulesAreRefusedAndApplyNothing) {
         {"a practice run", 10100901, false, store(1, std::make_shared<Log>(10100901, 1, 1080001, 1, false))},
         {"an event the tables do not hold", 10100901, false,
          store(1, std::make_shared<Log>(10199999, 1, 1080001, 2, false))},
-        {"an event that ends no run", 10100901, false,
-         store(1, std::make_shared<Log>(10100101, 1, 1080001, 2, false))},
+        {"an event that ends no run", 10100901, false, store(1, std::make_shared<Log>(10100101, 1, 1080001, 2, false))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

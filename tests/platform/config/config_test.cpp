@@ -122,7 +122,9 @@ TEST(ConfigTest, SetNamesOnlyKnownKeysAndRefusesOthersWithTheNearest) {
 
     const std::string error = ErrorOf([&] { parse({"--set", "log.levle=warn"}); });
     EXPECT_NE(error.find("log.levle is not a setting; the nearest are log.level"), std::string::npos) << error;
-    EXPECT_NE(ErrorOf([&] { parse({"--set", "no.such.key=1"}); }).find("no.such.key is not a setting"),
+    EXPECT_NE(ErrorOf([&] {
+                  parse({"--set", "no.such.key=1"});
+              }).find("no.such.key is not a setting"),
               std::string::npos);
     EXPECT_NE(ErrorOf([&] { parse({"--set", "log"}); }).find("--set takes key=value"), std::string::npos);
 }
