@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 
 #include <chrono>
+#include <optional>
 #include <regex>
 #include <stdexcept>
 #include <thread>
@@ -163,13 +164,14 @@ void GameServer::Stop() {
 void GameServer::ServeWithBody(Endpoint endpoint, const httplib::Request& request, httplib::Response& response,
                                const httplib::ContentReader& reader, Handler handler) {
     std::string body;
-    bool tooLarge = false;
-    bool whole = true;
+    std::optional<Answer> refusal;
     if (request.is_multipart_form_data()) {
-        tooLarge = true;  // no route takes form data; its reader is not set up either
+        // No route takes form data in parts (the library's reader for them is not set up either).
+        refusal = Answer::Status(415, "error=multipart");
     } else if (request.has_header("Content-Length") || request.has_header("Transfer-Encoding")) {
         // Without either a request has no body.
-        whole = reader([&](const char* data, size_t length) {
+        bool tooLarge = false;
+        const bool whole = reader([&](const char* data, size_t length) {
             if (body.size() + length > kMaxRequestBody) {
                 tooLarge = true;
                 return false;
@@ -177,14 +179,18 @@ void GameServer::ServeWithBody(Endpoint endpoint, const httplib::Request& reques
             body.append(data, length);
             return true;
         });
+        if (tooLarge) {
+            refusal = Answer::Status(413, "error=bodyTooLarge");
+        } else if (!whole) {
+            refusal = Answer::Status(400, "error=body");
+        }
     }
-    if (tooLarge || !whole) {
+    if (refusal) {
         tServed = true;
-        const Answer answer = Answer::Status(tooLarge ? 413 : 400, tooLarge ? "error=bodyTooLarge" : "error=body");
-        Send(answer, response);
+        Send(*refusal, response);
         response.set_header("Connection", "close");
         BoundedHttpServer::CloseAfterThisRequest();
-        _parts.log->Request(endpoint, MethodOf(request), answer, std::chrono::microseconds(0));
+        _parts.log->Request(endpoint, MethodOf(request), *refusal, std::chrono::microseconds(0));
         return;
     }
     Serve(endpoint, request, response, handler, body);

@@ -95,7 +95,7 @@ std::string StatusLine(const std::string& answer) {
     return answer.substr(0, answer.find("\r\n"));
 }
 
-TEST(HostileClient, ChunkedAndOversizedBodiesAreCutOffAtTheLimitWith413) {
+TEST(HostileClient, BodiesPastTheLimitOrWhereNoRouteTakesThemAreRefusedUnread) {
     ServerProcess server;
     const std::string piece(64 << 10, 'A');
     struct Case {
@@ -115,6 +115,10 @@ TEST(HostileClient, ChunkedAndOversizedBodiesAreCutOffAtTheLimitWith413) {
         {"a length of 400 MiB that never comes",
          "PUT /api/Android/46/0/request/40001 HTTP/1.1\r\nHost: x\r\nContent-Length: 419430400\r\n\r\n", 0,
          "HTTP/1.1 413"},
+        {"a form in parts, which no route takes",
+         "POST /signup HTTP/1.1\r\nHost: x\r\nContent-Type: multipart/form-data; boundary=b\r\n"
+         "Content-Length: 10\r\n\r\nVersion=46",
+         0, "HTTP/1.1 415"},
         {"a chunked body to no route", "POST /nowhere HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n", 18,
          "HTTP/1.1 404"},
     };
