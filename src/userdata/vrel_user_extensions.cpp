@@ -189,6 +189,7 @@ void UserExtensions::CheckRunChangeValues(const IUserContext& context, const Con
                 continue;
             }
             if (stored) RefuseRunValue("stores more than one play log");
+            if (change.NewValue == nullptr) RefuseRunValue(Format("stores no value under the play log {0}", key));
             stored = change.NewValue;
             storedKey = key;
         }

@@ -154,5 +154,17 @@ TEST_F(RunChangeValuesTest, AFullScenarioDropsItsOldestLogsDownToTheLimit) {
               std::string::npos);
 }
 
+TEST_F(RunChangeValuesTest, TheValueCheckAloneRefusesANullLogAndAHardestClearedWithoutALog) {
+    TrackableUserContextTracker tracker;
+    tracker.PlayLogsTracker->ChangeMap.Add(2, {TrackableDictionaryOperation::Add, nullptr, nullptr});
+    EXPECT_THROW(Checks::CheckRunChangeValues(Uc(), tracker), InvalidOperationError);
+    EXPECT_FALSE(Checks::IsRunChangeSetWithValues(Uc(), tracker));
+
+    TrackableUserContextTracker scenarios;
+    scenarios.ScenariosTracker->ChangeMap.Add(
+        kScenario, {TrackableDictionaryOperation::Modify, nullptr, std::make_shared<const UserScenario>(1, 3)});
+    EXPECT_THROW(Checks::CheckRunChangeValues(Uc(), scenarios), InvalidOperationError);
+}
+
 }  // namespace
 }  // namespace qel::Vrel::PellanSupport::GameCommon::Model::testing
