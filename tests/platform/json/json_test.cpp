@@ -70,10 +70,14 @@ TEST(JsonDateTest, TextFormsOfDatesAndSpans) {
         {"2", 2 * TimeSpan::TicksPerDay},
         {"10:30", 10 * TimeSpan::TicksPerHour + 30 * TimeSpan::TicksPerMinute},
         {"10675199.02:48:05.4775807", INT64_MAX},
+        {"-10675199.02:48:05.4775808", INT64_MIN},
     };
     for (const auto& c : spans) EXPECT_EQ(TimeSpanFromJsonText(c.text).Ticks(), c.ticks) << c.text;
     EXPECT_EQ(TimeSpanToJsonText(TimeSpan(37230000000)), "01:02:03");
+    for (const TimeSpan extreme : {TimeSpan::MinValue, TimeSpan::MaxValue})
+        EXPECT_EQ(TimeSpanFromJsonText(TimeSpanToJsonText(extreme)), extreme);
     EXPECT_THROW(TimeSpanFromJsonText("10675199.02:48:05.4775808"), OverflowError);
+    EXPECT_THROW(TimeSpanFromJsonText("-10675199.02:48:05.4775809"), OverflowError);
     EXPECT_THROW(TimeSpanFromJsonText("99999999.23:59:59"), OverflowError);
     for (const char* bad : {"", "1:2:3:4", "24:00:00", "00:60:00", "x", "1.2.3", "00:00.5"}) {
         EXPECT_THROW(TimeSpanFromJsonText(bad), FormatError) << bad;
