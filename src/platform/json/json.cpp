@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -306,19 +307,38 @@ class Reader {
     void ReadString(std::string& out) {
         ++_p;  // the opening quote
         for (;;) {
-            // A run of plain characters is copied whole.
+            // A run of plain characters is copied whole; ASCII is checked eight bytes at a time.
             const char* run = _p;
-            while (_p < _end) {
-                const auto c = static_cast<unsigned char>(*_p);
+            const char* p = _p;
+            while (p < _end) {
+                if (_end - p >= 8) {
+                    uint64_t word;
+                    std::memcpy(&word, p, 8);
+                    constexpr uint64_t Ones = 0x0101010101010101ULL;
+                    constexpr uint64_t Highs = 0x8080808080808080ULL;
+                    const uint64_t quote = word ^ (Ones * '"');
+                    const uint64_t backslash = word ^ (Ones * '\\');
+                    const uint64_t special = ((quote - Ones) & ~quote) | ((backslash - Ones) & ~backslash) |
+                                             ((word - Ones * 0x20) & ~word) | word;
+                    if ((special & Highs) == 0) {
+                        p += 8;
+                        continue;
+                    }
+                }
+                const auto c = static_cast<unsigned char>(*p);
                 if (c == '"' || c == '\\' || c < 0x20) break;
                 if (c < 0x80) {
-                    ++_p;
+                    ++p;
                     continue;
                 }
-                const size_t length = SequenceLength(reinterpret_cast<const unsigned char*>(_p));
-                if (length == 0) Fail("invalid string: ill-formed UTF-8 byte");
-                _p += length;
+                const size_t length = SequenceLength(reinterpret_cast<const unsigned char*>(p));
+                if (length == 0) {
+                    _p = p;
+                    Fail("invalid string: ill-formed UTF-8 byte");
+                }
+                p += length;
             }
+            _p = p;
             out.append(run, static_cast<size_t>(_p - run));
             if (_p == _end) Fail("invalid string: missing closing quote");
             const char c = *_p;

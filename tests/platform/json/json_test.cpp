@@ -104,6 +104,10 @@ TEST(JsonTest, ReadsExactlyWhatTheLibraryReads) {
         R"("\x")", R"("\u0000")", "\"tab\there\"", "\"new\nline\"", "\"\x7F\"", "\"화염의 검\"",
         "\"\xF0\x9F\x98\x80\"", "\"a\xFF" "b\"", "\"\xC3\"", "\"\xED\xA0\x80\"", "\"\xE0\x80\xAF\"",
         "\"unterminated", "\"ends in backslash\\",
+        // long plain runs, read in words, with the special byte at each place of a word
+        R"("abcdefghijklmnop\"qrstuvwxyz")", R"("abcdefghij\\klmnopqrstuvwxyz")", "\"abcdefgh\x01ijklmnop\"",
+        "\"abcdefghijklmno\x1Fpq\"", "\"abcdefghijklmnopqrstuvwxyz0123456789\"", "\"abcdefg\x7F\x20hijklmn\"",
+        "\"abcdefghijk\xC3\xA9lmnopq\"", "\"abcdefghijk\xC3lmnopqrs\"", "\"abcdefghijklmnopqrs",
         // objects and arrays
         "{}", "[]", "[[]]", R"({"a":1,"b":[1,{"c":null}]})", R"({"k":1,"k":2,"j":3})", R"({"a":1,})", "[1,]",
         "[,1]", R"({"a" 1})", R"({a:1})", R"({"a":1 "b":2})", "[1 2]", "{", "[", "]", "}", R"({"a":})",
