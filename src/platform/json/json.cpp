@@ -15,7 +15,7 @@
 namespace qel::platform::json {
 namespace {
 
-// Malformed text; Parse turns it into JsonSerializationError after its second chance.
+// Malformed text; Parse turns it into JsonSerializationError.
 struct SyntaxError {
     std::string message;
 };
@@ -23,7 +23,8 @@ struct SyntaxError {
 // A reader of strict JSON with comments that builds the document in one pass. It accepts exactly
 // what the library's own reader accepts (RFC 8259, "//" and "/* */" comments wherever white space may
 // stand, a leading byte-order mark, a repeated member keeping the last value in the first one's place,
-// integers out of the 64-bit ranges read as doubles) and builds the same values, several times faster:
+// integers out of the 64-bit ranges read as doubles), except that ill-formed UTF-8 in a string reads as
+// U+FFFD instead of failing, and builds the same values, several times faster:
 // it looks at each byte once, copies runs of plain characters whole and gathers an object's members
 // before it makes the object, so that no member is moved twice.
 class Reader {
@@ -333,8 +334,16 @@ class Reader {
                 }
                 const size_t length = SequenceLength(reinterpret_cast<const unsigned char*>(p));
                 if (length == 0) {
-                    _p = p;
-                    Fail("invalid string: ill-formed UTF-8 byte");
+                    // Ill-formed UTF-8 reads as U+FFFD, one per maximal subpart, as everywhere else
+                    // (a quote or backslash never belongs to a subpart, so the string still ends where
+                    // it did).
+                    out.append(run, static_cast<size_t>(p - run));
+                    size_t at = static_cast<size_t>(p - _begin);
+                    NextCodePoint(std::string_view(_begin, static_cast<size_t>(_end - _begin)), at);
+                    AppendUtf8(out, ReplacementCharacter);
+                    p = _begin + at;
+                    run = p;
+                    continue;
                 }
                 p += length;
             }
@@ -468,27 +477,12 @@ class Reader {
 Json Parse(std::string_view text) {
     try {
         return Reader(text).ReadDocument();
-    } catch (const SyntaxError& first) {
-        // Text from outside may hold invalid UTF-8, which reads as U+FFFD like everywhere else; the
-        // reader refuses it, so the text is mended and read once more (valid text never pays for this).
-        if (IsValidUtf8(text)) throw JsonSerializationError("JSON: " + first.message);
-        const std::string mended = SanitizeUtf8(text);
-        try {
-            return Reader(mended).ReadDocument();
-        } catch (const SyntaxError& again) {
-            throw JsonSerializationError("JSON: " + again.message);
-        }
+    } catch (const SyntaxError& error) {
+        throw JsonSerializationError("JSON: " + error.message);
     }
 }
 
 bool ParseArrayElements(std::string_view text, const std::function<void(Json&&, size_t)>& element) {
-    // Elements already handed over cannot be taken back, so invalid UTF-8 is mended before the
-    // first one rather than after a failure.
-    std::string mended;
-    if (!IsValidUtf8(text)) {
-        mended = SanitizeUtf8(text);
-        text = mended;
-    }
     try {
         return Reader(text).ReadArrayElements(element);
     } catch (const SyntaxError& error) {

@@ -3,8 +3,10 @@
 // The JSON document type of the game (nlohmann ordered_json: members keep their order) and the one
 // way text becomes a document and back.
 //
-// Reading skips "//" and "/* */" comments, refuses nesting deeper than MaxDepth (a hostile text must not
-// exhaust the stack of whoever walks the tree) and reports every failure as JsonSerializationError.
+// Reading skips "//" and "/* */" comments, reads ill-formed UTF-8 in strings as U+FFFD (one per maximal
+// subpart, as everywhere else), refuses nesting deeper than MaxDepth (a hostile text must not exhaust the
+// stack of whoever walks the tree) and reports every failure as JsonSerializationError with its line and
+// column.
 // Writing replaces invalid UTF-8 in strings by U+FFFD instead of failing.
 
 #include <functional>
