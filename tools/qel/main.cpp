@@ -8,7 +8,7 @@
 #include "core/log_manager.h"
 #include "platform/command_line.h"
 #include "platform/log.h"
-#include "platform/term/ui_demo.h"
+#include "ui_demo_main.h"
 
 int main(int argc, char** argv) {
     using namespace qel::platform;
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
         const Config& config = Config::Current();
         Log::SetFile(LogFile(config));
         qel::LogManager::SetAdapter(qel::DebugLoggerFactoryAdapter::FromSettings(config));
-        if (uiDemo) return term::RunUiDemo();
+        if (uiDemo) return qel::RunUiDemo();
 
         std::cout << "qel " << QEL_VERSION << " (" << QEL_BUILD_TYPE << ")\n";
         std::cout << "settings: " << config.Source().string() << "\n" << config.Describe();
