@@ -41,6 +41,9 @@ class BattleController {
     BattleController(const BattleController&) = delete;
     BattleController& operator=(const BattleController&) = delete;
 
+    // The fighter picture anchors; without them every picture gets the empty bone.
+    void SetBones(std::shared_ptr<const ICombatEntryBoneContainer> bones) { _bones = std::move(bones); }
+
     // Set before Prepare; may stay empty, then no event is raised.
     IAnalyticsEventLogger* Analytics = nullptr;
 

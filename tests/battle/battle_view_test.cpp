@@ -1,0 +1,180 @@
+// The battle screen in the terminal at 80x24: a battle played by keys through the fight road, the
+// back key, the retreat box, and the fighter views' rules.
+
+#include "battle/view/battle_view.h"
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "battle/battle_fixture.h"
+#include "battle/battle_screen_fakes.h"
+#include "battle/view/fight_sequence.h"
+#include "data/game_rule.h"
+#include "platform/term/terminal_driver.h"
+#include "platform/ui/template_builder.h"
+#include "ui/message_box.h"
+#include "ui/ui_dialog_canvas.h"
+#include "ui/ui_dialog_manager.h"
+#include "ui/ui_services.h"
+
+namespace qel::testing {
+namespace {
+
+using GameCommon::Data::GameRule;
+using GameCommon::Data::ProbInt;
+
+void ExpectScreen(const std::string& screen, const std::string& name) {
+    const std::string difference = platform::term::CompareWithGolden(
+        screen, std::filesystem::path(QEL_SOURCE_DIR) / "tests/battle/golden" / (name + ".txt"));
+    if (!difference.empty()) ADD_FAILURE() << difference;
+}
+
+class BattleViewTest : public BattleTest {
+  protected:
+    BattleViewTest() {
+        UiServices::Reset();
+        UiServices::SetSfxPlayer([this](std::string_view sfx) { sounds.emplace_back(sfx); });
+        MessageBox::RegisterTemplate();
+        MessageBox::SetTemplate(platform::ui::ObjectTemplate<MessageBox>(MessageBox::kTemplateAddress));
+        BattleView::RegisterTemplate();
+        platform::ui::Node& screen = platform::ui::Node::Create("Screen");
+        UiDialogCanvas::Build(&screen);
+        auto rule = std::make_shared<GameRule>();
+        rule->Adventure.Revival.MaxCount = 0;
+        GameRule::SetData(rule);
+    }
+    ~BattleViewTest() override {
+        owner.StopAllTasks();
+        MessageBox::SetTemplate({});
+        UiServices::Reset();
+        GameRule::SetData(nullptr);
+    }
+
+    std::shared_ptr<BattleContext> Context(float turnDuration) {
+        auto context = std::make_shared<BattleContext>(nullptr, nullptr, turnDuration, std::nullopt, nullptr, nullptr);
+        const auto fixed = std::make_shared<FixedDice>();
+        context->Player = std::make_shared<PlayerEntry>(CombatDice{fixed, fixed, fixed});
+        context->Monster = std::make_shared<MonsterEntry>(CombatDice{fixed, fixed, fixed}, std::make_shared<LowestRandom>());
+        context->Player->Init(playerStats, playerDisplay, {}, Skills({kSlash, kShield, kIgnite}));
+        context->Monster->Init(monsterStats, monsterDisplay, {}, Skills({kSlash}));
+        auto entry = std::make_shared<ProbInt>();
+        entry->Item = kSlash;
+        entry->Weight = entry->AdjustedWeight = 1;
+        context->Monster->SetProbSkills({entry});
+        context->Run = run;
+        return context;
+    }
+
+    // Starts the fight road; the outcome lands in outcome.
+    void StartFight(std::shared_ptr<BattleContext> context) {
+        FightRoad road;
+        road.BuildContext = [context] { return context; };
+        road.ApplyChanges = [this](const BattleContext&) { applied = true; };
+        road.OnPrepared = [this](BattleView& view) { this->view = &view; };
+        platform::StartTask(owner, Run(std::move(road)));
+    }
+    platform::Task<> Run(FightRoad road) {
+        outcome = co_await FightSequence(platform::ui::ObjectTemplate<BattleView>(BattleView::kTemplateAddress),
+                                         std::move(road));
+    }
+    // Steps until the player's choice waits (or the battle ended).
+    bool UntilChoice() {
+        return ui.StepUntil([this] { return outcome.has_value() || (view && view->Controller().IsChoosing()); }, 2000);
+    }
+
+    platform::term::TerminalDriver term;
+    platform::ui::HeadlessDriver& ui = term.Ui();
+    UiDialogManager manager;
+    UiDialogManager::Scope scope{manager};
+    platform::TaskOwner owner;
+    std::shared_ptr<BattleRunCounters> run = std::make_shared<BattleRunCounters>();
+    BattleView* view = nullptr;
+    std::optional<BattleOutcome> outcome;
+    bool applied = false;
+    std::vector<std::string> sounds;
+};
+
+TEST_F(BattleViewTest, BattlePlayedByKeysThroughTheFightRoad) {
+    playerStats.attack = 24;
+    monsterStats.hp = monsterStats.maxHp = 30;
+    monsterStats.attack = 8;
+    run->MaxRetreats = 2;
+    StartFight(Context(0.2f));
+    ASSERT_TRUE(UntilChoice());
+    ASSERT_FALSE(outcome);
+    ui.StepSeconds(0.5);
+    ExpectScreen(term.ScreenText(), "battle_first_choice");
+
+    // The back key never ends the fight.
+    term.PressEscape();
+    ui.StepFrames(2);
+    EXPECT_FALSE(outcome);
+    EXPECT_TRUE(view->GetNode().ActiveSelf());
+
+    // Ignite, then Slash by its key, then Enter picks the first usable card.
+    term.Press(U'3');
+    ASSERT_TRUE(UntilChoice());
+    ui.StepSeconds(0.3);
+    ExpectScreen(term.ScreenText(), "battle_second_choice");
+    term.Press(U'1');
+    ASSERT_TRUE(UntilChoice());
+    for (int i = 0; i < 20 && !outcome; ++i) {
+        term.PressEnter();
+        UntilChoice();
+    }
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_EQ(*outcome, BattleOutcome::Win);
+    EXPECT_TRUE(applied);
+    EXPECT_FALSE(view->GetNode().ActiveSelf());
+    EXPECT_EQ(sounds.front(), "SFX_StartBattle");
+    EXPECT_EQ(sounds.back(), "SFX_EndBattle");
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), "SFX_BT_Defeated_E"), sounds.end());
+}
+
+TEST_F(BattleViewTest, RetreatByKeyAsksAndLeaves) {
+    run->MaxRetreats = 2;
+    run->Retreats = 1;
+    StartFight(Context(0.1f));
+    ASSERT_TRUE(UntilChoice());
+    term.Press(U'r');
+    ui.StepSeconds(0.5);
+    ExpectScreen(term.ScreenText(), "battle_retreat_box");
+    term.Press(U'y');
+    ASSERT_TRUE(ui.StepUntil([this] { return outcome.has_value(); }, 2000));
+    EXPECT_EQ(*outcome, BattleOutcome::Retreat);
+    EXPECT_EQ(run->Retreats, 2);
+}
+
+TEST_F(BattleViewTest, PooledScreenShowsTheNextBattleFresh) {
+    playerStats.attack = 100;
+    StartFight(Context(0));
+    ASSERT_TRUE(UntilChoice());
+    term.Press(U'3');
+    ASSERT_TRUE(UntilChoice());
+    term.Press(U'1');
+    ASSERT_TRUE(ui.StepUntil([this] { return outcome.has_value(); }, 2000));
+    BattleView* first = view;
+    outcome.reset();
+    StartFight(Context(0));
+    ASSERT_TRUE(UntilChoice());
+    // The pooled instance again, curtain lifted, no status or history of the last battle.
+    EXPECT_EQ(view, first);
+    EXPECT_FALSE(view->_waitingCurtain->ActiveSelf());
+    EXPECT_EQ(view->_monsterStatus->GetText(), "");
+    EXPECT_LE(view->_historyContent->Children().size(), 2u);
+}
+
+TEST(CombatEntryViewRules, ShakeStrengthIsCappedAndNeverNaN) {
+    struct Case {
+        int32_t value, maxHp;
+        float strength;
+    };
+    for (const Case& c : {Case{0, 100, 6}, Case{100, 100, 25}, Case{10, 100, 12}, Case{5, 0, 25}, Case{0, 0, 25},
+                          Case{-5, 0, 25}, Case{INT32_MAX, 1, 25}}) {
+        EXPECT_FLOAT_EQ(CombatEntryView::ShakeStrength(c.value, c.maxHp), c.strength) << c.value << "/" << c.maxHp;
+    }
+}
+
+}  // namespace
+}  // namespace qel::testing
