@@ -7,10 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include "adventure/adventure_context.h"
+#include "adventure/stage_context.h"
+#include "battle/battle_controller_run.h"
 #include "battle/battle_fixture.h"
 #include "battle/battle_screen_fakes.h"
 #include "battle/view/fight_sequence.h"
 #include "data/game_rule.h"
+#include "data/goods.h"
+#include "data/value.h"
 #include "platform/term/terminal_driver.h"
 #include "platform/ui/template_builder.h"
 #include "ui/message_box.h"
@@ -42,6 +47,7 @@ class BattleViewTest : public BattleTest {
         UiDialogCanvas::Build(&screen);
         auto rule = std::make_shared<GameRule>();
         rule->Adventure.Revival.MaxCount = 0;
+        rule->Stats.MaxHpLimit = 999;
         GameRule::SetData(rule);
     }
     ~BattleViewTest() override {
@@ -163,6 +169,47 @@ TEST_F(BattleViewTest, PooledScreenShowsTheNextBattleFresh) {
     EXPECT_FALSE(view->_waitingCurtain->ActiveSelf());
     EXPECT_EQ(view->_monsterStatus->GetText(), "");
     EXPECT_LE(view->_historyContent->Children().size(), 2u);
+}
+
+TEST_F(BattleViewTest, FightRoadReturnsItsChangesToTheRun) {
+    tables.Load<GameCommon::Data::Value>(R"([{"Id": 1010003}, {"Id": 1010101}, {"Id": 1010102}, {"Id": 1010103},
+        {"Id": 1010104}, {"Id": 1010105}, {"Id": 1010106}, {"Id": 1010107}])");
+    Vrel::Game::AdventureContext adventure;
+    adventure.GainGoods(*GameCommon::Data::GoodsConverter::TryParse("V:1010106:100"));
+    adventure.GainGoods(*GameCommon::Data::GoodsConverter::TryParse("K:1030008"));
+    adventure.MaxRetreatCount = 3;
+    adventure.RetreatCount = 1;
+    Vrel::Game::StageContext stage;
+    stage.AdventureContext = &adventure;
+    Vrel::Game::Data::StageEventSystem::EventContext event;
+    event.StageContext = &stage;
+    auto run = std::make_shared<EventBattleRun>(event);
+    EXPECT_FALSE(run->IsBossEvent());
+    EXPECT_EQ(run->MaxRetreatCount() - run->RetreatCount(), 2);
+
+    playerStats.attack = 60;
+    monsterStats.attack = 8;
+    monsterStats.hp = monsterStats.maxHp = 100;
+    auto context = Context(0);
+    context->EventContext = run;
+    context->Run = run;
+    context->Player->Init(playerStats, playerDisplay, {}, adventure.Skills);
+    FightRoad road;
+    road.BuildContext = [context] { return context; };
+    road.ApplyChanges = [&event](const BattleContext& fought) { ApplyBattleChanges(event, fought); };
+    road.OnPrepared = [this](BattleView& prepared) { view = &prepared; };
+    platform::StartTask(owner, Run(std::move(road)));
+    // Strike twice: the monster's one hit lands between them.
+    for (int i = 0; i < 3 && !outcome; ++i) {
+        ASSERT_TRUE(UntilChoice());
+        term.Press(U'1');
+    }
+    ASSERT_TRUE(ui.StepUntil([this] { return outcome.has_value(); }, 2000));
+    EXPECT_EQ(*outcome, BattleOutcome::Win);
+    EXPECT_EQ(adventure.GetHp(), context->Player->GetHp());
+    EXPECT_LT(adventure.GetHp(), 100);
+    EXPECT_EQ(adventure.Skills.At(1030008).Amount, context->Player->ActiveSkills().At(1030008)->Amount);
+    EXPECT_LT(adventure.Skills.At(1030008).Amount, 3);
 }
 
 TEST(CombatEntryViewRules, ShakeStrengthIsCappedAndNeverNaN) {
