@@ -109,22 +109,27 @@ void BattleView::SetSkillCard(int32_t slot, const SkillCardState& card) {
     _cardStates[static_cast<size_t>(slot)] = card;
     ui::Button* button = _cards[static_cast<size_t>(slot)].Get();
     if (button == nullptr) return;
+    button->GetNode().SetActive(!card.Name.empty());
+    RefreshCard(static_cast<size_t>(slot));
+}
+
+// A card that cannot be used now is greyed.
+void BattleView::RefreshCard(size_t slot) {
+    ui::Button* button = slot < _cards.size() ? _cards[slot].Get() : nullptr;
+    if (button == nullptr || slot >= _cardStates.size()) return;
+    const SkillCardState& card = _cardStates[slot];
     std::string label = card.Name;
     if (card.Count) label += Format(" {0}", card.Count->first);
     if (card.CoolTime && *card.CoolTime > 0) label += Format(" ({0}턴)", *card.CoolTime);
+    const bool usable = card.Enabled && !_cardsBlocked;
+    if (!usable) label = "<color=#808080FF>" + label + "</color>";
     if (ui::Text* text = ui::ButtonLabel(*button)) text->SetText(label);
-    button->GetNode().SetActive(!card.Name.empty());
-    button->SetInteractable(card.Enabled && !_cardsBlocked);
+    button->SetInteractable(usable);
 }
 
 void BattleView::SetSkillCardsBlocked(bool blocked) {
     _cardsBlocked = blocked;
-    for (size_t slot = 0; slot < _cards.size(); ++slot) {
-        ui::Button* button = _cards[slot].Get();
-        if (button == nullptr) continue;
-        const bool enabled = slot < _cardStates.size() && _cardStates[slot].Enabled;
-        button->SetInteractable(enabled && !blocked);
-    }
+    for (size_t slot = 0; slot < _cards.size(); ++slot) RefreshCard(slot);
 }
 
 void BattleView::SetStatusCard(FighterSide side, StatusCardOperation operation,

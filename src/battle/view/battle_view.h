@@ -91,6 +91,7 @@ class BattleView : public UiDialogT<BattleView>, public IBattleScreen, private I
         bool pulsed = false;
     };
     void RefreshStatus(FighterSide side);
+    void RefreshCard(size_t slot);
     platform::Task<> Unpulse(FighterSide side, int32_t id);
 
     std::unique_ptr<IBattlePrompts> _ownPrompts;
