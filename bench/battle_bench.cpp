@@ -2,7 +2,8 @@
 // sample content, and whole headless exchanges (both offenses and the turn end, in the controller's
 // order) per second. No view is bound and nothing waits for a frame, so the figures are the rules
 // alone; the screen adds TurnDuration per update on top. Then the same through the battle controller at
-// zero pacing: whole battles per second, and the frames of one turn.
+// zero pacing: whole battles per second, and the frames of one turn; last one turn with the battle screen
+// attached and drawn into an 80x24 terminal buffer every frame.
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,13 @@
 
 #include "battle/battle_controller_headless.h"
 #include "battle/monster_entry.h"
+#include "battle/view/battle_view.h"
+#include "battle/view/fight_sequence.h"
+#include "platform/term/terminal_driver.h"
+#include "platform/ui/node.h"
+#include "ui/message_box.h"
+#include "ui/ui_dialog_canvas.h"
+#include "ui/ui_dialog_manager.h"
 #include "battle/monster_extensions.h"
 #include "battle/player_entry.h"
 #include "data/character.h"
@@ -274,5 +282,49 @@ void BM_ControllerTurn(benchmark::State& state) {
         state.iterations() > 0 ? static_cast<double>(frames) / static_cast<double>(state.iterations()) : 0;
 }
 BENCHMARK(BM_ControllerTurn);
+
+// One turn on the battle screen at zero pacing: every frame runs the controller, the screen's updates and
+// an 80x24 render. The fight goes on through the fight road; a fallen fighter is healed between turns.
+void BM_ScreenTurn(benchmark::State& state) {
+    SampleTables();
+    platform::term::TerminalDriver term;
+    UiDialogManager manager;
+    UiDialogManager::Scope scope(manager);
+    MessageBox::RegisterTemplate();
+    MessageBox::SetTemplate(platform::ui::ObjectTemplate<MessageBox>(MessageBox::kTemplateAddress));
+    BattleView::RegisterTemplate();
+    UiDialogCanvas::Build(&platform::ui::Node::Create("Screen"));
+    HeadlessBattle::Options options;
+    options.CharacterId = 1060001;
+    options.MonsterId = 2010007;
+    HeadlessBattle builder(options);
+    std::shared_ptr<BattleContext> context = builder.BuildContext();
+    BattleView* view = nullptr;
+    FightRoad road;
+    road.BuildContext = [&context] { return context; };
+    road.OnPrepared = [&view](BattleView& prepared) { view = &prepared; };
+    auto fight = FightSequence(platform::ui::ObjectTemplate<BattleView>(BattleView::kTemplateAddress), road);
+    int64_t frames = 0;
+    for (auto _ : state) {
+        context->Player->SetHp(context->Player->GetMaxHp());
+        context->Monster->SetHp(context->Monster->GetMaxHp());
+        const int32_t turn = context->Player->TurnCount();
+        while (context->Player->TurnCount() == turn && !fight.IsDone()) {
+            if (view != nullptr && view->Controller().IsChoosing()) view->PickFirstUsable();
+            term.Ui().StepFrames(1);
+            benchmark::DoNotOptimize(term.ScreenText());
+            ++frames;
+        }
+        if (fight.IsDone()) {
+            state.SkipWithError("the fight ended");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["frames_per_turn"] =
+        state.iterations() > 0 ? static_cast<double>(frames) / static_cast<double>(state.iterations()) : 0;
+    MessageBox::SetTemplate({});
+}
+BENCHMARK(BM_ScreenTurn);
 
 }  // namespace

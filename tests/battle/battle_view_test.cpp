@@ -212,6 +212,47 @@ TEST_F(BattleViewTest, FightRoadReturnsItsChangesToTheRun) {
     EXPECT_LT(adventure.Skills.At(1030008).Amount, 3);
 }
 
+TEST_F(BattleViewTest, BoxesThatCannotBeShownCountAsHiddenAndNo) {
+    MessageBox::SetTemplate({});
+    MessageBoxBattlePrompts prompts;
+    auto ask = prompts.AskYesNo("후퇴하기", "?");
+    auto ok = prompts.ShowOk("기사회생!", "!");
+    // Both end at once, without a frame.
+    ASSERT_TRUE(ask.IsDone());
+    EXPECT_FALSE(ask.Result());
+    EXPECT_TRUE(ok.IsDone());
+}
+
+TEST_F(BattleViewTest, LethargyShowsAgainInALaterBattle) {
+    GameCommon::Data::StatusEffect lethargy;
+    lethargy.Id = 1020022;
+    lethargy.Name = "무기력";
+    platform::ui::TemplateBuilder node(platform::ui::Node::Create("Fighter"));
+    auto& fighter = node.Add<CombatEntryView>();
+    const auto& bone = CombatEntryBoneContainer::Bone::Empty();
+    fighter.Init("용사", "hero", bone, 100, true, GameCommon::Data::ClassType::None);
+    fighter.SetStatus(lethargy, TrackableDictionaryOperation::Add, 2);
+    EXPECT_TRUE(fighter.LethargyShown());
+    // The next battle's Init ends the loop and clears the flag, so the status shows again.
+    fighter.Init("용사", "hero", bone, 100, true, GameCommon::Data::ClassType::None);
+    EXPECT_FALSE(fighter.LethargyShown());
+    fighter.SetStatus(lethargy, TrackableDictionaryOperation::Add, 1);
+    EXPECT_TRUE(fighter.LethargyShown());
+    // A loop stopped with its view (the screen hidden) clears the flag too.
+    node.GetNode().SetActive(false);
+    ui.StepFrames(1);
+    EXPECT_FALSE(fighter.LethargyShown());
+    node.GetNode().SetActive(true);
+    fighter.SetStatus(lethargy, TrackableDictionaryOperation::Modify, 1);
+    EXPECT_TRUE(fighter.LethargyShown());
+    fighter.SetStatus(lethargy, TrackableDictionaryOperation::Remove, -1);
+    EXPECT_FALSE(fighter.LethargyShown());
+    // With state effects off no loop starts.
+    fighter.StateEffects = false;
+    fighter.SetStatus(lethargy, TrackableDictionaryOperation::Add, 1);
+    EXPECT_FALSE(fighter.LethargyShown());
+}
+
 TEST(CombatEntryViewRules, ShakeStrengthIsCappedAndNeverNaN) {
     struct Case {
         int32_t value, maxHp;
