@@ -15,15 +15,10 @@
 
 #include "battle/battle_controller_headless.h"
 #include "battle/monster_entry.h"
-#include "battle/view/battle_view.h"
-#include "battle/view/fight_sequence.h"
-#include "platform/term/terminal_driver.h"
-#include "platform/ui/node.h"
-#include "ui/message_box.h"
-#include "ui/ui_dialog_canvas.h"
-#include "ui/ui_dialog_manager.h"
 #include "battle/monster_extensions.h"
 #include "battle/player_entry.h"
+#include "battle/view/battle_view.h"
+#include "battle/view/fight_sequence.h"
 #include "data/character.h"
 #include "data/design_tables.h"
 #include "data/emblem.h"
@@ -32,6 +27,11 @@
 #include "data/pellan_support/difficulty.h"
 #include "data/skill.h"
 #include "data/status_effect.h"
+#include "platform/term/terminal_driver.h"
+#include "platform/ui/node.h"
+#include "ui/message_box.h"
+#include "ui/ui_dialog_canvas.h"
+#include "ui/ui_dialog_manager.h"
 
 namespace {
 
@@ -265,7 +265,8 @@ void BM_ControllerTurn(benchmark::State& state) {
     for (auto _ : state) {
         auto& context = *battle.Context();
         if (context.Player->GetHp() < context.Player->GetMaxHp() / 2) context.Player->SetHp(context.Player->GetMaxHp());
-        if (context.Monster->GetHp() < context.Monster->GetMaxHp() / 2) context.Monster->SetHp(context.Monster->GetMaxHp());
+        if (context.Monster->GetHp() < context.Monster->GetMaxHp() / 2)
+            context.Monster->SetHp(context.Monster->GetMaxHp());
         const int32_t turn = context.Player->TurnCount();
         while (context.Player->TurnCount() == turn) {
             ++frames;

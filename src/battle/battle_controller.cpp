@@ -479,10 +479,10 @@ platform::Task<> BattleController::ProcessReviveIfPossible() {
         _context->GiveupRevival = true;
         co_return;
     }
-    const std::string message = Format(
-        "{0}\n{1}\n{2}", Nls::Str("치명상을 견뎌내고 간신히 다시 일어섰습니다."),
-        Nls::TryFormat("최대 체력의 {0:N0}%가 회복되었습니다.", revival.HpRate * 100.0f),
-        Nls::TryFormat("남은 기사회생 기회: {0}회", int64_t{revival.MaxCount} - run.RevivedCount()));
+    const std::string message =
+        Format("{0}\n{1}\n{2}", Nls::Str("치명상을 견뎌내고 간신히 다시 일어섰습니다."),
+               Nls::TryFormat("최대 체력의 {0:N0}%가 회복되었습니다.", revival.HpRate * 100.0f),
+               Nls::TryFormat("남은 기사회생 기회: {0}회", int64_t{revival.MaxCount} - run.RevivedCount()));
     co_await _prompts.ShowOk(Nls::Str("기사회생!"), message);
     player.Revive(revival.HpRate);
 }

@@ -120,8 +120,8 @@ std::shared_ptr<BattleContext> HeadlessBattle::BuildContext() {
     auto event = std::make_shared<EventOfDifficulty>();
     if (_options.DifficultyId) event->difficulty = Difficulty::Table()->Item(*_options.DifficultyId);
 
-    auto context = std::make_shared<BattleContext>(event, monster, /*turnDuration=*/0.0f, std::nullopt, nullptr,
-                                                   nullptr);
+    auto context =
+        std::make_shared<BattleContext>(event, monster, /*turnDuration=*/0.0f, std::nullopt, nullptr, nullptr);
     const auto dice = [this] {
         return CombatDice{std::make_shared<ExclusiveDice>(_random), std::make_shared<ExclusiveDice>(_random),
                           std::make_shared<ExclusiveDice>(_random)};
@@ -140,8 +140,8 @@ std::shared_ptr<BattleContext> HeadlessBattle::BuildContext() {
         } else if (goods->Type == &GoodsType::Skill) {
             const auto skill = Skill::Table()->TryGet(goods->Id);
             if (!skill || skills.Find(goods->Id)) continue;
-            skills.Add(goods->Id,
-                       {++order, static_cast<int32_t>(skill->Grade), SkillExtensions::CountWithGrade(*skill, skill->Grade).first});
+            skills.Add(goods->Id, {++order, static_cast<int32_t>(skill->Grade),
+                                   SkillExtensions::CountWithGrade(*skill, skill->Grade).first});
         }
     }
     context->Player->Init(*character, *character, emblems, skills);

@@ -30,8 +30,8 @@ enum class FighterSide : int32_t { Monster = 0, Player = 1 };
 // One fighter's view: what the rules tell it (IEntryView) and what the controller sets up.
 class IFighterView : public IEntryView {
   public:
-    virtual void Init(const std::string& name, const std::string& picture, const ICombatEntryBone& bone,
-                      int32_t maxHp, bool isPlayer, GameCommon::Data::ClassType classType) = 0;
+    virtual void Init(const std::string& name, const std::string& picture, const ICombatEntryBone& bone, int32_t maxHp,
+                      bool isPlayer, GameCommon::Data::ClassType classType) = 0;
     // stacks is -1 for a removal.
     virtual void SetStatus(const GameCommon::Data::StatusEffect& status, TrackableDictionaryOperation operation,
                            int32_t stacks) = 0;

@@ -38,7 +38,8 @@ class BattleControllerTest : public BattleTest {
         auto context = std::make_shared<BattleContext>(nullptr, nullptr, turnDuration, std::nullopt, nullptr, nullptr);
         const auto fixed = std::make_shared<FixedDice>();
         context->Player = std::make_shared<PlayerEntry>(CombatDice{fixed, fixed, fixed});
-        context->Monster = std::make_shared<MonsterEntry>(CombatDice{fixed, fixed, fixed}, std::make_shared<LowestRandom>());
+        context->Monster =
+            std::make_shared<MonsterEntry>(CombatDice{fixed, fixed, fixed}, std::make_shared<LowestRandom>());
         context->Player->Init(playerStats, playerDisplay, {}, playerSkills);
         context->Monster->Init(monsterStats, monsterDisplay, {}, Skills(monsterSkills));
         MonsterEntry::ProbSkills bag;
@@ -79,9 +80,9 @@ TEST_F(BattleControllerTest, WholeBattlesEndWonLostOrRetreated) {
         BattleOutcome outcome;
         int32_t retreatsAfter;
     };
-    for (const Case& c : {Case{"won", 40, 5, false, BattleOutcome::Win, 0},
-                          Case{"lost", 1, 40, false, BattleOutcome::Defeat, 0},
-                          Case{"retreated", 1, 5, true, BattleOutcome::Retreat, 1}}) {
+    for (const Case& c :
+         {Case{"won", 40, 5, false, BattleOutcome::Win, 0}, Case{"lost", 1, 40, false, BattleOutcome::Defeat, 0},
+          Case{"retreated", 1, 5, true, BattleOutcome::Retreat, 1}}) {
         SCOPED_TRACE(c.name);
         SetRevivals(0, 0.3f);
         run->MaxRetreats = 2;
@@ -104,7 +105,8 @@ TEST_F(BattleControllerTest, WholeBattlesEndWonLostOrRetreated) {
         EXPECT_FALSE(h.screen.retreatOn);
         if (c.retreat) {
             ASSERT_EQ(h.prompts.asked.size(), 1u);
-            EXPECT_EQ(h.prompts.asked[0], "이 전투에서 후퇴하시겠습니까?\n전투 보상을 받을 수 없습니다!\n(남은 횟수 : 2회)");
+            EXPECT_EQ(h.prompts.asked[0],
+                      "이 전투에서 후퇴하시겠습니까?\n전투 보상을 받을 수 없습니다!\n(남은 횟수 : 2회)");
         }
     }
 }
@@ -118,9 +120,9 @@ TEST_F(BattleControllerTest, FighterWithoutPrecedenceLosesItsWholeOffense) {
     EXPECT_EQ(BattleController::Outcome(*context), BattleOutcome::Defeat);
     // The player never acted: its limited skill kept every use, and the monster's view played the turn again.
     EXPECT_EQ(context->Player->ActiveSkills().At(kStrike)->Amount, 3);
-    EXPECT_GE(std::count(h.screen.monsterView.states.begin(), h.screen.monsterView.states.end(),
-                         EntryViewState::OnTurnAgain),
-              1);
+    EXPECT_GE(
+        std::count(h.screen.monsterView.states.begin(), h.screen.monsterView.states.end(), EntryViewState::OnTurnAgain),
+        1);
     EXPECT_EQ(Count(h.screen.trace, "player Attack 0"), 0);
 }
 
@@ -209,11 +211,11 @@ TEST_F(BattleControllerTest, RevivalRoads) {
         size_t oks;
         bool gaveUp;
     };
-    for (const Case& c : {Case{"free pass", 1, 0, 1, {}, 1, 0, 1, false},
-                          Case{"declined", 2, 0, 0, {false}, 1, 1, 0, true},
-                          Case{"watched ad", 1, 0, -1, {true}, 1, 1, 1, false},
-                          Case{"late free pass answer", 1, 0, 2, {false}, 1, 1, 0, true},
-                          Case{"capped", 2, 2, 1, {}, 2, 0, 0, false}}) {
+    for (const Case& c :
+         {Case{"free pass", 1, 0, 1, {}, 1, 0, 1, false}, Case{"declined", 2, 0, 0, {false}, 1, 1, 0, true},
+          Case{"watched ad", 1, 0, -1, {true}, 1, 1, 1, false},
+          Case{"late free pass answer", 1, 0, 2, {false}, 1, 1, 0, true},
+          Case{"capped", 2, 2, 1, {}, 2, 0, 0, false}}) {
         SCOPED_TRACE(c.name);
         SetRevivals(c.maxCount, 0.3f);
         run->Revivals = c.revivedBefore;
@@ -348,9 +350,9 @@ TEST_F(BattleControllerTest, StalemateEndsAsADefeatThroughTheRevivalRoad) {
     BattleHarness h(context);
     ASSERT_TRUE(h.Fight(FirstUsableCard, 2000));
     EXPECT_EQ(BattleController::Outcome(*context), BattleOutcome::Defeat);
-    EXPECT_EQ(std::count(h.screen.history.begin(), h.screen.history.end(),
-                         "더 이상 서로 싸울 수 없다. 전투에서 패배했다."),
-              2);
+    EXPECT_EQ(
+        std::count(h.screen.history.begin(), h.screen.history.end(), "더 이상 서로 싸울 수 없다. 전투에서 패배했다."),
+        2);
     // Revived once (the rule's one revival), the stalemate held again, and the second defeat stood.
     EXPECT_EQ(run->Revivals, 1);
     EXPECT_EQ(h.prompts.oks.size(), 1u);

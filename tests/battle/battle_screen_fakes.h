@@ -92,8 +92,7 @@ class RecordingScreen final : public IBattleScreen {
     void SetSkillCard(int32_t slot, const SkillCardState& card) override {
         trace.push_back(Format("card {0} {1} count {2} cool {3} {4}", slot, card.Name,
                                card.Count ? Format("{0}/{1}", card.Count->first, card.Count->second) : "-",
-                               card.CoolTime ? std::to_string(*card.CoolTime) : "-",
-                               card.Enabled ? "on" : "off"));
+                               card.CoolTime ? std::to_string(*card.CoolTime) : "-", card.Enabled ? "on" : "off"));
     }
     void SetSkillCardsBlocked(bool blocked) override { this->blocked = blocked; }
     void SetStatusCard(FighterSide side, StatusCardOperation operation, const GameCommon::Data::StatusEffect& status,

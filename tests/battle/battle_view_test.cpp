@@ -61,7 +61,8 @@ class BattleViewTest : public BattleTest {
         auto context = std::make_shared<BattleContext>(nullptr, nullptr, turnDuration, std::nullopt, nullptr, nullptr);
         const auto fixed = std::make_shared<FixedDice>();
         context->Player = std::make_shared<PlayerEntry>(CombatDice{fixed, fixed, fixed});
-        context->Monster = std::make_shared<MonsterEntry>(CombatDice{fixed, fixed, fixed}, std::make_shared<LowestRandom>());
+        context->Monster =
+            std::make_shared<MonsterEntry>(CombatDice{fixed, fixed, fixed}, std::make_shared<LowestRandom>());
         context->Player->Init(playerStats, playerDisplay, {}, Skills({kSlash, kShield, kIgnite}));
         context->Monster->Init(monsterStats, monsterDisplay, {}, Skills({kSlash}));
         auto entry = std::make_shared<ProbInt>();

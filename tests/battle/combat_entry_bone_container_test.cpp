@@ -41,8 +41,7 @@ TEST(CombatEntryBoneContainer, ReadsTheStoredFormStrictly) {
     EXPECT_EQ(CombatEntryBoneContainer::FromJson("{}").Count(), 0u);
     EXPECT_EQ(CombatEntryBoneContainer::FromJson(R"({"Bones": null})").Count(), 0u);
     EXPECT_EQ(CombatEntryBoneContainer::FromJson(R"({"Bones": [{"Key": "a"}]})")["a"].Center(), Bone::I());
-    for (const char* bad : {"[]", R"({"Bones": {}})", R"({"Bones": [{"Head": {}}]})",
-                            R"({"Bones": [{"Key": 3}]})",
+    for (const char* bad : {"[]", R"({"Bones": {}})", R"({"Bones": [{"Head": {}}]})", R"({"Bones": [{"Key": 3}]})",
                             R"({"Bones": [{"Key": "a", "Head": {"Position": [1, 2]}}]})",
                             R"({"Bones": [{"Key": "a", "Head": {"Scale": [1, "2", 3]}}]})",
                             R"({"Bones": [{"Key": "a", "Head": 5}]})", "{"}) {

@@ -68,8 +68,8 @@ std::shared_ptr<BattleContext> BuildDemoBattle() {
         StatusEffect::FillStackDownAt();
         LoadDemoTable<Skill>(kDemoSkills);
     }
-    auto context = std::make_shared<BattleContext>(nullptr, nullptr, /*turnDuration=*/0.5f, std::nullopt, nullptr,
-                                                   nullptr);
+    auto context =
+        std::make_shared<BattleContext>(nullptr, nullptr, /*turnDuration=*/0.5f, std::nullopt, nullptr, nullptr);
     auto run = std::make_shared<BattleRunCounters>();
     run->MaxRetreats = 1;
     context->Run = run;

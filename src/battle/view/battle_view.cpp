@@ -295,7 +295,8 @@ platform::Task<bool> MessageBoxBattlePrompts::OfferLastChance(IAnalyticsEventLog
 }
 
 void MessageBoxBattlePrompts::ShowMonsterInfo(const GameCommon::Data::Monster& monster, const TrainedStats& stats) {
-    std::string text = Format("공격력 {0}  방어력 {1}  체력 {2}", stats.GetAttack(), stats.GetDefense(), stats.GetMaxHp());
+    std::string text =
+        Format("공격력 {0}  방어력 {1}  체력 {2}", stats.GetAttack(), stats.GetDefense(), stats.GetMaxHp());
     if (!monster.Tip.empty()) text += "\n" + Nls::Str(monster.Tip);
     MessageBox::Show(monster.GetName(), text, MessageBox::Type::Ok);
 }

@@ -178,7 +178,10 @@ void CombatEntryView::SetStatus(const GameCommon::Data::StatusEffect& status, Op
                                     [&](const auto& mark) { return mark.first == status.Id; });
     if (operation == Operation::Remove) {
         if (found != _statusMarks.end()) _statusMarks.erase(found);
-        if (status.Id == kLethargy) _lethargy.Stop(), _onLethargyTask = false;
+        if (status.Id == kLethargy) {
+            _lethargy.Stop();
+            _onLethargyTask = false;
+        }
     } else {
         const std::string mark = VisualMark(status.Id, stacks);
         if (found != _statusMarks.end()) {
@@ -255,7 +258,8 @@ platform::Task<> CombatEntryView::ClearAfter(platform::ui::WeakRef<platform::ui:
 
 void CombatEntryView::Refresh() {
     if (auto* bar = _hpBar.Get())
-        bar->SetFillAmount(_maxhp > 0 ? std::clamp(static_cast<float>(_hp) / static_cast<float>(_maxhp), 0.0f, 1.0f) : 0);
+        bar->SetFillAmount(_maxhp > 0 ? std::clamp(static_cast<float>(_hp) / static_cast<float>(_maxhp), 0.0f, 1.0f)
+                                      : 0);
     if (auto* text = _hpText.Get()) text->SetText(Format("체력 {0}/{1}", _hp, _maxhp));
     if (auto* text = _marks.Get()) {
         std::string marks;

@@ -41,7 +41,9 @@ class CombatEntryView : public platform::ui::Component, public IFighterView {
     void SetStatus(const GameCommon::Data::StatusEffect& status, TrackableDictionaryOperation operation,
                    int32_t stacks) override;
     void ResetHp(int32_t hp, int32_t maxHp) override;
-    void SetCardActivateAction(std::function<void(int32_t)> action) override { _cardActivateAction = std::move(action); }
+    void SetCardActivateAction(std::function<void(int32_t)> action) override {
+        _cardActivateAction = std::move(action);
+    }
 
     void ShowCounter(int32_t value, CounterType type);
 
