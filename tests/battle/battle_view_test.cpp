@@ -18,6 +18,7 @@
 #include "data/value.h"
 #include "platform/term/terminal_driver.h"
 #include "platform/ui/template_builder.h"
+#include "ui/dialogs/last_chance_dialog.h"
 #include "ui/message_box.h"
 #include "ui/ui_dialog_canvas.h"
 #include "ui/ui_dialog_manager.h"
@@ -252,6 +253,64 @@ TEST_F(BattleViewTest, LethargyShowsAgainInALaterBattle) {
     fighter.StateEffects = false;
     fighter.SetStatus(lethargy, TrackableDictionaryOperation::Add, 1);
     EXPECT_FALSE(fighter.LethargyShown());
+}
+
+// An ad that ends as scripted, in the frame after it was asked for.
+class ScriptedAd final : public ILastChanceAd {
+  public:
+    enum class End { Watched, ClosedEarly, NotLoaded, RewardThenClose };
+    void RunLastChanceRewardAd(std::function<void()> onSuccess, std::function<void(bool)> onClosed) override {
+        ++runs;
+        const End end = ends.empty() ? End::NotLoaded : ends.front();
+        if (!ends.empty()) ends.pop_front();
+        platform::FrameLoop::Current().Post([end, onSuccess, onClosed] {
+            if (end == End::Watched || end == End::RewardThenClose) onSuccess();
+            onClosed(end != End::NotLoaded);
+        });
+    }
+    std::deque<End> ends;
+    int runs = 0;
+};
+
+TEST_F(BattleViewTest, LastChanceRevivesOnlyForAWatchedAd) {
+    using End = ScriptedAd::End;
+    LastChanceDialog::RegisterTemplate();
+    ScriptedAd ad;
+    LastChanceDialog::SetAd(&ad);
+    struct Case {
+        const char* name;
+        std::vector<End> ends;
+        std::u32string keys;  // pressed one per step
+        bool revived;
+        int notices;
+    };
+    for (const Case& c : {Case{"watched", {End::Watched}, U"y", true, 0},
+                          Case{"not loaded, then watched", {End::NotLoaded, End::RewardThenClose}, U"y\ry", true, 1},
+                          Case{"closed early, then given up", {End::ClosedEarly}, U"yn", false, 0},
+                          Case{"given up", {}, U"n", false, 0}}) {
+        SCOPED_TRACE(c.name);
+        ad.ends.assign(c.ends.begin(), c.ends.end());
+        MessageBoxBattlePrompts prompts;
+        auto offer = prompts.OfferLastChance(nullptr);
+        int notices = 0;
+        for (const char32_t key : c.keys) {
+            ui.StepSeconds(0.5);
+            if (term.ScreenText().find("광고가 아직 로드되지 않았습니다.") != std::string::npos) ++notices;
+            term.Press(key);
+        }
+        ASSERT_TRUE(ui.StepUntil([&] { return offer.IsDone(); }, 120));
+        EXPECT_EQ(offer.Result(), c.revived);
+        EXPECT_EQ(notices, c.notices);
+    }
+    // The back key closes it with None: no revival.
+    MessageBoxBattlePrompts prompts;
+    auto offer = prompts.OfferLastChance(nullptr);
+    ui.StepSeconds(0.5);
+    ExpectScreen(term.ScreenText(), "last_chance");
+    term.PressEscape();
+    ASSERT_TRUE(ui.StepUntil([&] { return offer.IsDone(); }, 120));
+    EXPECT_FALSE(offer.Result());
+    LastChanceDialog::SetAd(nullptr);
 }
 
 TEST(CombatEntryViewRules, ShakeStrengthIsCappedAndNeverNaN) {

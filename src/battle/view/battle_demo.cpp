@@ -11,6 +11,7 @@
 #include "platform/ui/component.h"
 #include "platform/ui/node.h"
 #include "platform/ui/object.h"
+#include "ui/dialogs/last_chance_dialog.h"
 #include "ui/message_box.h"
 
 namespace qel {
@@ -133,6 +134,7 @@ void OpenBattleDemo(std::function<void(const std::string& outcome)> onEnd) {
     if (Fighting()) return;
     Fighting() = true;
     BattleView::RegisterTemplate();
+    LastChanceDialog::RegisterTemplate();
     platform::StartTask(DemoTasks(), RunDemo(std::move(onEnd)));
 }
 

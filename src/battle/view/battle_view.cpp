@@ -6,6 +6,7 @@
 #include "core/nls.h"
 #include "platform/task/awaitables.h"
 #include "platform/ui/template_builder.h"
+#include "ui/dialogs/last_chance_dialog.h"
 #include "ui/message_box.h"
 
 namespace qel {
@@ -290,8 +291,21 @@ platform::Task<> MessageBoxBattlePrompts::ShowOk(std::string title, std::string 
     co_await handle->WaitForHidden();
 }
 
-platform::Task<bool> MessageBoxBattlePrompts::OfferLastChance(IAnalyticsEventLogger*) {
-    co_return false;
+platform::Task<bool> MessageBoxBattlePrompts::OfferLastChance(IAnalyticsEventLogger* analytics) {
+    const auto dialogTemplate = LastChanceDialog::Template();
+    // Without the dialog nothing can be watched: no revival.
+    if (!dialogTemplate.IsRegistered()) co_return false;
+    auto handle = LastChanceDialog::PrepareModal(dialogTemplate);
+    handle->WithDialog([analytics](LastChanceDialog* dialog) {
+        if (dialog != nullptr) dialog->Analytics = analytics;
+    });
+    auto revive = std::make_shared<bool>(false);
+    handle->OnClose = [revive](UiDialog*, std::shared_ptr<UiDialog::IResult> result) {
+        *revive = LastChanceDialog::IsRevival(result);
+    };
+    handle->Show();
+    co_await handle->WaitForHidden();
+    co_return *revive;
 }
 
 void MessageBoxBattlePrompts::ShowMonsterInfo(const GameCommon::Data::Monster& monster, const TrainedStats& stats) {

@@ -110,8 +110,8 @@ class BattleView : public UiDialogT<BattleView>, public IBattleScreen, private I
     bool _cardsBlocked = false;
 };
 
-// The controller's boxes as message boxes, the last-chance offer refused (no ad service here yet) and the
-// information dialogs as message boxes with the fighter's stats.
+// The controller's boxes as message boxes, the last-chance offer as the last-chance dialog (refused when
+// its template is not registered) and the monster's information as a message box with its stats.
 class MessageBoxBattlePrompts final : public IBattlePrompts {
   public:
     platform::Task<bool> AskYesNo(std::string title, std::string message) override;
