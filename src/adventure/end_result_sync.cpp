@@ -66,6 +66,8 @@ platform::Task<void> EndResultSync::EnsureEndResultSyncedOrExitGame(std::shared_
                                                MessageBox::Type::NoButton)};
     if (context == nullptr || context->AdventureContext == nullptr) {
         _logger->Error("EnsureEndResultSyncedOrExitGame: there is no run to record");
+        if (guard.blocker) guard.blocker->Close();
+        guard.blocker.reset();
         if (onComplete) onComplete();
         co_return;
     }
@@ -73,8 +75,13 @@ platform::Task<void> EndResultSync::EnsureEndResultSyncedOrExitGame(std::shared_
     // Computed once: every attempt, and a re-send after a restart, carries the same change set.
     if (run.EndResult == nullptr) {
         auto endResult = std::make_shared<EndResult>();
-        const std::vector<uint8_t> changes =
-            context->LogUc ? UserExtensions::ComputeChanges(*context->LogUc) : std::vector<uint8_t>{};
+        std::vector<uint8_t> changes;
+        try {
+            if (context->LogUc) changes = UserExtensions::ComputeChanges(*context->LogUc);
+        } catch (const std::exception& e) {
+            // Sent empty, the server refuses it for good; nothing else could ever be recorded.
+            _logger->Error(std::string("the play-log changes cannot be written: ") + e.what());
+        }
         endResult->PlayLogContextChange = Base64Encode(changes);
         run.EndResult = std::move(endResult);
     }
