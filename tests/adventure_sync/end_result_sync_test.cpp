@@ -166,6 +166,27 @@ TEST_F(SyncTest, NoSavesAndQuitsAndTheNextStartSendsTheResultOnce) {
     EXPECT_FALSE(saved.SavedGameExists()) << "a third start has nothing to send";
 }
 
+TEST_F(SyncTest, AResultRecordedWhoseAnswerWasLostIsNotRecordedAgainAtTheNextStart) {
+    Start(Fault(ResultFault(R"("fault": "drop", "afterHandling": true)")));
+    auto run = GameOverRun();
+    answers.push_back(Value::No);
+    SyncFinalEvent(run);
+    ASSERT_TRUE(saved.SavedGameExists());
+
+    Login();  // the account the server holds now carries the result
+    auto [pending, accepted] = saved.LoadSavedAdventure(&G::RemoteKeeper());
+    ASSERT_TRUE(accepted);
+    answers.push_back(Value::Ok);
+    auto resend = sync->ResendPendingEndResult(pending);
+    Pump([&] { return resend.IsDone(); });
+    EXPECT_FALSE(saved.SavedGameExists()) << "refused for good, and dropped";
+    const auto account = ServerAccount();
+    EXPECT_EQ(account->Statistics()->PlayCount(), 1);
+    EXPECT_EQ(account->PlayLogs()->Count(), 1);
+    EXPECT_EQ(account->Statistics()->DailyExpEarnCount(), 1) << "its fate experience was earned once";
+    EXPECT_EQ(ResultRequests(), 2);
+}
+
 TEST_F(SyncTest, AKillDuringTheSyncLeavesTheResultForTheNextStart) {
     Start(Fault(ResultFault(R"("fault": "httpStatus", "httpStatus": 503, "delayMs": 500)")));
     auto run = GameOverRun();
