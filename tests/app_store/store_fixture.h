@@ -149,16 +149,18 @@ class StoreWorld {
         return R"({"newAccount": {"scenarios": [1080001], "characters": [1060001], "gemEvent": 0, "fateLevel": 1}})";
     }
 
-    explicit StoreWorld(std::string faults = "", std::filesystem::path storeFile = {})
+    // externalPort: a server already running (its port); none is started then.
+    explicit StoreWorld(std::string faults = "", std::filesystem::path storeFile = {}, int externalPort = 0)
         : scratch(ScratchPath("qel-store")),
-          server(Options(std::move(faults))),
+          server(Options(std::move(faults), externalPort != 0)),
+          port(externalPort != 0 ? externalPort : server.Port()),
           http(ui.Loop()),
           config(platform::Config::LoadFile(test::ServerProcess::ConfigFile())),
           file(storeFile.empty() ? scratch / "store_purchases.json" : std::move(storeFile)) {
         LoadSampleContent();
         G::Clear();
         config.SetOverride("serverEndPoints.Localhost.host", "127.0.0.1");
-        config.SetOverride("serverEndPoints.Localhost.port", std::to_string(server.Port()));
+        config.SetOverride("serverEndPoints.Localhost.port", std::to_string(port));
         endPoint = std::make_shared<ServerEndPointData>(/*allowElevation=*/false, "Localhost", 10, config);
         platform::ui::Node& root = platform::ui::Node::Create("Globals");
         app = &root.AddComponent<ApplicationComponent>();
@@ -179,8 +181,9 @@ class StoreWorld {
         std::filesystem::remove_all(scratch, ec);
     }
 
-    static test::ServerProcess::Options Options(std::string faults) {
+    static test::ServerProcess::Options Options(std::string faults, bool deferred) {
         auto options = test::ServerProcess::Options().WithSettings(Settings());
+        if (deferred) options.Deferred();
         if (const auto assets = test::ServerProcess::PackedAssets()) options.WithAssets(*assets);
         if (!faults.empty()) options.WithFaults(std::move(faults));
         return options;
@@ -250,9 +253,9 @@ class StoreWorld {
     }
 
     // Connects, signs up and logs in; the guest token.
-    std::string Enter() {
+    std::string Enter(std::string existingGuest = "") {
         Connect();
-        guest = SignUp();
+        guest = existingGuest.empty() ? SignUp() : std::move(existingGuest);
         if (Login(guest) != 1) throw std::runtime_error("login failed");
         return guest;
     }
@@ -293,6 +296,7 @@ class StoreWorld {
 
     std::filesystem::path scratch;
     test::ServerProcess server;
+    int port = 0;
     platform::ui::HeadlessDriver ui;
     platform::HttpClient http;
     platform::TaskOwner owner;
