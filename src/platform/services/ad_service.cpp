@@ -72,6 +72,7 @@ void AdService::Load(AdKind kind, const std::string& unitId, LoadCallback onLoad
 }
 
 void AdService::Ad::Show(std::function<void(const std::string&)> onReward) {
+    if (const auto live = _serviceAlive.lock(); !live || !*live) return;
     if (!CanShowAd()) return;
     _shown = true;
     AdService& service = *_service;
@@ -119,6 +120,7 @@ Task<void> AdService::Ad::Play(std::function<void(const std::string&)> onReward)
 }
 
 bool AdService::Ad::Close() {
+    if (const auto live = _serviceAlive.lock(); !live || !*live) return false;
     if (!_closable || _finished) return false;
     _play.Stop();
     Finish(false);
@@ -140,7 +142,8 @@ AdService::Ad::~Ad() {
 }
 
 void AdService::Ad::Destroy() {
-    if (_service->_showing == this && !_finished) {
+    const auto live = _serviceAlive.lock();
+    if (live && *live && _service->_showing == this && !_finished) {
         _play.Stop();
         if (ui::Node* panel = _panel.Get()) panel->Destroy();
         _service->_showing = nullptr;

@@ -60,11 +60,14 @@ class AdService {
 
       private:
         friend class AdService;
-        Ad(AdService& service, AdKind kind, std::string unitId) : _service(&service), _kind(kind), _unitId(std::move(unitId)) {}
+        Ad(AdService& service, AdKind kind, std::string unitId)
+            : _service(&service), _serviceAlive(service._alive), _kind(kind), _unitId(std::move(unitId)) {}
         Task<void> Play(std::function<void(const std::string&)> onReward);
         void Finish(bool early);
 
         AdService* _service;
+        // An ad may outlive its service (a queued answer still holds it).
+        std::weak_ptr<bool> _serviceAlive;
         AdKind _kind;
         std::string _unitId;
         bool _shown = false;
