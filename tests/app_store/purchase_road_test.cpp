@@ -5,6 +5,7 @@
 
 #include "app/services/iap_event_channel.h"
 #include "protocol/message/pq_buy_cash_product_finish.h"
+#include "app/services/build_settings.h"
 #include "core/nls.h"
 #include "data/pellan_support/result_code.h"
 #include "store_fixture.h"
@@ -326,6 +327,25 @@ TEST(PurchaseRoad, TheStoreWaitsForTheOnlineServicesAndStaysUnconnectedWhenTheyF
     EXPECT_FALSE(world.Store().IsConnected());
     auto again = world.Store().ProcessLoadStore();
     EXPECT_TRUE(again.IsDone()) << "later loads end at once";
+}
+
+TEST(PurchaseRoad, TheDevelopmentRecoveryOnlyTellsAndKeepsThePurchaseUnfinished) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "compiled into development builds only";
+#endif
+    StoreWorld world(R"({"rules": [{"endpoint": "gateway", "message": "PqBuyCashProduct", "fault": "replyCode",
+                                   "replyCode": -50002}]})");
+    world.Enter();
+    world.LoadStore();
+    BuildSettings::SetTarget(std::string(BuildSettings::QaTarget));
+    const Road road = world.Buy(kGemPack);
+    BuildSettings::SetTarget(std::string(BuildSettings::PublicTarget));
+    EXPECT_EQ(road.failures, std::vector<int32_t>{kNotExist});
+    ASSERT_EQ(world.prompts.oks.size(), 1u);
+    EXPECT_NE(world.prompts.oks[0].find("자동으로 복구했습니다."), std::string::npos);
+    EXPECT_EQ(road.purchased, 0) << "nothing is consumed that the server did not grant";
+    EXPECT_TRUE(world.Store().HasUnfinishedPurchases());
+    EXPECT_FALSE(world.Store().IsPurchasing());
 }
 
 }  // namespace

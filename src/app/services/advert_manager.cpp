@@ -206,9 +206,12 @@ void AdvertManager::Configure(const platform::Config& config) {
     FreeRefreshRewardAdUnitId = config.GetString("ads.freeRefreshUnit", "qel-free-refresh");
     NewAdventureAdUnitId = config.GetString("ads.newAdventureUnit", "qel-new-adventure");
     TestDeviceList.clear();
-    for (int i = 0; i < 4; ++i) {
-        if (auto id = config.GetString("ads.testDevices." + std::to_string(i)); id && !id->empty())
-            TestDeviceList.push_back(*id);
+    // Comma-separated in the settings.
+    const std::string devices = config.GetString("ads.testDevices", "");
+    for (size_t start = 0; start <= devices.size();) {
+        const size_t comma = std::min(devices.find(',', start), devices.size());
+        if (comma > start) TestDeviceList.push_back(devices.substr(start, comma - start));
+        start = comma + 1;
     }
     WaitLimitSeconds = config.GetDouble("ads.waitLimitSeconds", DefaultWaitLimitSeconds);
     ShowLimitSeconds = config.GetDouble("ads.showLimitSeconds", DefaultShowLimitSeconds);

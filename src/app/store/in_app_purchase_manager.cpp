@@ -55,7 +55,8 @@ std::string Lines(std::string_view first, std::string_view second) {
 
 }  // namespace
 
-InAppPurchaseManager::InAppPurchaseManager() : _logger(G::GetLogger("[IAP]")) {}
+InAppPurchaseManager::InAppPurchaseManager(const IOnlineServicesState* onlineServices)
+    : _logger(G::GetLogger("[IAP]")), _onlineServicesManager(onlineServices) {}
 
 InAppPurchaseManager::~InAppPurchaseManager() {
     StopAllTasks();
@@ -77,6 +78,7 @@ void InAppPurchaseManager::OnEnable() {
         store->SetWaitLimitSeconds(config.GetDouble("store.waitLimitSeconds", IapStoreBase::DefaultWaitLimitSeconds));
         store->SetPrompts(_prompts);
         _iapStore = std::move(store);
+        RequestTimeout = static_cast<int32_t>(config.GetInt("store.requestTimeout", RequestTimeout));
     } catch (const std::exception& error) {
         _logger->Error("The store could not be made", error);
     }

@@ -47,7 +47,8 @@ class InAppPurchaseManager final : public platform::ui::Component, public IMessa
     // The moments of the road after which a purchase must survive the game being killed.
     enum class RoadPoint { Delivered, Redeemed, Consumed };
 
-    InAppPurchaseManager();
+    // onlineServices: what the store waits for before it connects (the store is made on enable).
+    explicit InAppPurchaseManager(const IOnlineServicesState* onlineServices = nullptr);
     ~InAppPurchaseManager() override;
 
     // Time-out in seconds of every request the manager sends.
