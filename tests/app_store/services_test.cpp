@@ -12,7 +12,10 @@
 #include "platform/config.h"
 #include "platform/services/signed_code.h"
 #include "platform/services/store_billing_service.h"
+#include "platform/ui/button.h"
 #include "platform/ui/headless_driver.h"
+#include "platform/ui/panel.h"
+#include "platform/ui/text.h"
 #include "platform/ui/node.h"
 #include "store_fixture.h"
 
@@ -132,6 +135,7 @@ TEST_F(BillingTest, TheBehaviourSettingPicksTheAnswer) {
                           Case{"fail", Billing::FailureReason::PaymentDeclined}, Case{"success", std::nullopt}}) {
         platform::Config config = platform::Config::LoadFile(test::ServerProcess::ConfigFile());
         config.SetOverride("store.behaviour", c.setting);
+        config.SetOverride("store.confirm", "false");
         config.SetOverride("store.file", (dir / (c.setting + ".json")).string());
         Heard heard;
         Billing service(Billing::OptionsFromConfig(config));
@@ -152,6 +156,33 @@ TEST_F(BillingTest, TheBehaviourSettingPicksTheAnswer) {
     platform::Config bad;
     bad.SetOverride("store.behaviour", "maybe");
     EXPECT_THROW(Billing::OptionsFromConfig(bad), ArgumentError);
+}
+
+TEST_F(BillingTest, ThePanelAsksThePlayerBeforeEachPurchase) {
+    for (const bool yes : {true, false}) {
+        auto options = Options();
+        options.file = dir / (yes ? "yes.json" : "no.json");
+        options.confirm = Billing::PanelConfirm();
+        Heard heard;
+        Billing service(options);
+        service.Initialize(catalogue, Listen(heard));
+        ui.StepFrames(1);
+        service.InitiatePurchase("500001");
+        ui.StepFrames(1);
+        const auto panels = platform::ui::ShownPanels(ui.GetScene());
+        ASSERT_EQ(panels.size(), 1u);
+        platform::ui::Node& panel = panels[0]->GetNode();
+        EXPECT_EQ(panel.Find("Price")->GetComponent<platform::ui::Text>()->GetText(), "KRW 1200");
+        EXPECT_TRUE(heard.purchased.empty() && heard.failed.empty()) << "waits for the answer";
+        panel.Find(yes ? "Yes" : "No")->GetComponent<platform::ui::Button>()->InvokeClick();
+        ui.StepFrames(2);
+        EXPECT_TRUE(platform::ui::ShownPanels(ui.GetScene()).empty());
+        EXPECT_EQ(heard.purchased.size(), yes ? 1u : 0u);
+        if (!yes) {
+            ASSERT_EQ(heard.failed.size(), 1u);
+            EXPECT_EQ(heard.failed[0], Billing::FailureReason::UserCancelled);
+        }
+    }
 }
 
 TEST(OnlineServices, InitialisesOnceAndTellsSuccessOrFailure) {

@@ -18,6 +18,10 @@
 #include "platform/services/signed_code.h"
 #include "platform/task/awaitables.h"
 #include "platform/task/frame_loop.h"
+#include "platform/ui/button.h"
+#include "platform/ui/node.h"
+#include "platform/ui/panel.h"
+#include "platform/ui/text.h"
 
 namespace qel::platform {
 
@@ -93,7 +97,31 @@ StoreBillingService::Options StoreBillingService::OptionsFromConfig(const Config
     if (!parsed) throw ArgumentError("store.behaviour: unknown behaviour \"" + behaviour + "\"");
     options.behaviour = *parsed;
     options.lateSeconds = config.GetDouble("store.lateSeconds", 2);
+    if (config.GetBool("store.confirm", false)) options.confirm = PanelConfirm();
     return options;
+}
+
+StoreBillingService::Confirm StoreBillingService::PanelConfirm() {
+    return [](const Product& product, std::function<void(bool)> answer) {
+        ui::Node& panel = ui::Node::Create("StorePanel");
+        panel.AddComponent<ui::Panel>();
+        panel.AddChild("Product").AddComponent<ui::Text>(product.storeId);
+        panel.AddChild("Price").AddComponent<ui::Text>(product.priceText);
+        auto answered = std::make_shared<bool>(false);
+        auto button = [&panel, answered, answer](const char* name, const char* label, bool yes) {
+            ui::Node& node = panel.AddChild(name);
+            node.AddComponent<ui::Text>(label);
+            ui::WeakRef<ui::Node> root = &panel;
+            node.AddComponent<ui::Button>().AddClickListener([root, answered, answer, yes] {
+                if (*answered) return;
+                *answered = true;
+                if (ui::Node* shown = root.Get()) shown->Destroy();
+                answer(yes);
+            });
+        };
+        button("Yes", "예", true);
+        button("No", "아니요", false);
+    };
 }
 
 StoreBillingService::StoreBillingService(Options options, FrameLoop* loop) : _options(std::move(options)), _loop(loop) {}

@@ -81,9 +81,14 @@ class StoreBillingService {
         std::function<void(const Product& product, std::function<void(bool)> answer)> confirm;
     };
 
+    using Confirm = std::function<void(const Product& product, std::function<void(bool)> answer)>;
+    // The store's own question, as a panel on the current scene: "StorePanel" with the product,
+    // its price and the buttons "Yes" and "No". The panel goes away with the answer.
+    static Confirm PanelConfirm();
+
     // "store.file" (default: "store_purchases.json" in the data directory), the store secret,
-    // "store.currency", "store.behaviour", "store.lateSeconds". An unknown behaviour is an error
-    // naming the key.
+    // "store.currency", "store.behaviour", "store.lateSeconds", and "store.confirm" (the panel's
+    // question before each purchase). An unknown behaviour is an error naming the key.
     static Options OptionsFromConfig(const Config& config);
     static std::optional<Behaviour> ParseBehaviour(std::string_view text);
 
