@@ -61,13 +61,6 @@ class Subscription {
     std::shared_ptr<detail::PhaseHandler> _handler;
 };
 
-// Input seen in this frame: set by the front end (or a test driver) before Tick, cleared
-// when the frame ends.
-struct FrameInput {
-    bool backPressed = false;
-    bool pointerPressed = false;
-};
-
 // The real clock of RunRealTime; tests give a fake one.
 struct RealTimeSource {
     std::function<double()> now;  // seconds, monotonic
@@ -90,7 +83,7 @@ class FrameLoop {
     FrameLoop& operator=(const FrameLoop&) = delete;
 
     // The process's loop, or the one a Scope made current. Main thread only.
-    static FrameLoop& Current() noexcept;
+    static FrameLoop& Current() noexcept { return s_current != nullptr ? *s_current : ProcessLoop(); }
 
     class Scope {
       public:
@@ -126,9 +119,6 @@ class FrameLoop {
     // The phase running now; empty between frames.
     std::optional<Phase> CurrentPhase() const noexcept { return _phase; }
 
-    FrameInput& Input() noexcept { return _input; }
-    const FrameInput& Input() const noexcept { return _input; }
-
     void SetErrorSink(ErrorSink sink) { _errorSink = std::move(sink); }
     // Hands a message to the error sink; never throws.
     void ReportError(std::string_view message) noexcept;
@@ -154,19 +144,27 @@ class FrameLoop {
 
     void RunHandlers(Phase phase);
     void RunPosted();
+    static FrameLoop& ProcessLoop() noexcept;
+
     void ResumeNextFrameWaiters();
     void ResumeEndOfFrameWaiters();
+    // The frame of the due queue's slot, taken out of it; null for a hole.
+    detail::PromiseBase* TakeDue(size_t slot) noexcept;
     void Resume(detail::PromiseBase* promise);
     // Frees the frames of stopped or finished owned tasks that are no longer running.
     void ReleaseStopped() noexcept;
     void AddStopped(std::shared_ptr<detail::TaskRecord> record);
     void ScheduleResume(detail::PromiseBase& promise) noexcept;
 
-    // NextFrame-phase waiters: registered since the frame began (pending) and those this
-    // frame resumes (due).
-    detail::NodeList _pending;
-    detail::NodeList _due;
-    detail::NodeList _endOfFrame;
+    inline static FrameLoop* s_current = nullptr;
+
+    // Three queues change roles instead of moving their frames: NextFrame-phase waits begun
+    // since the frame began (pending), the waits begun before EndOfFrame ran (endOfFrame), and
+    // the queue a phase is resuming now (due, empty between phases).
+    std::array<detail::WaitQueue, 3> _queues;
+    detail::WaitQueue* _pending = &_queues[0];
+    detail::WaitQueue* _due = &_queues[1];
+    detail::WaitQueue* _endOfFrame = &_queues[2];
     size_t _waiting = 0;
 
     std::array<std::vector<std::shared_ptr<detail::PhaseHandler>>, kPhaseCount> _handlers;
@@ -178,7 +176,6 @@ class FrameLoop {
     std::atomic<bool> _hasPosted{false};
 
     ErrorSink _errorSink;
-    FrameInput _input;
     std::optional<Phase> _phase;
     double _timeScale = 1;
     double _gameTime = 0;
@@ -188,5 +185,29 @@ class FrameLoop {
     uint64_t _frameCount = 0;
     bool _ticking = false;
 };
+
+namespace detail {
+
+void PromiseBase::Enqueue(FrameLoop& loop, WaitQueue& queue, WaitKind kind) noexcept {
+    _active = false;
+    _waitKind = kind;
+    _loop = &loop;
+    queue.Add(this);
+    ++loop._waiting;
+}
+
+void PromiseBase::WaitNextFrame(FrameLoop& loop) noexcept {
+    Enqueue(loop, *loop._pending, WaitKind::NextFrame);
+}
+
+void PromiseBase::WaitEndOfFrame(FrameLoop& loop) noexcept {
+    Enqueue(loop, *loop._endOfFrame, WaitKind::EndOfFrame);
+}
+
+}  // namespace detail
+
+inline FrameLoop& CurrentFrameLoop() noexcept {
+    return FrameLoop::Current();
+}
 
 }  // namespace qel::platform
