@@ -22,9 +22,10 @@
 #include "app/services/online_services_manager.h"
 #include "app/store/in_app_purchase_manager.h"
 #include "app/store/purchase_prompts.h"
+#include "core/clock.h"
 #include "core/table_data_encryptor.h"
+#include "data/pellan_support/discounted_product.h"
 #include "data/asset_data_provider.h"
-#include "data/content_packer.h"
 #include "data/game_data_loader_async.h"
 #include "data/table_list.h"
 #include "platform/config.h"
@@ -61,7 +62,7 @@ inline void LoadSampleContent() {
     if (loaded) return;
     namespace fs = std::filesystem;
     const fs::path assets = fs::path(QEL_BINARY_DIR) / "assets";
-    if (!fs::exists(assets / ContentPacker::MarkerFile)) throw std::runtime_error("no packed content; build qel_content");
+    if (!fs::exists(assets / ".qel-assets")) throw std::runtime_error("no packed content; build qel_content");
     const TableDataEncryptor encryptor(platform::Config::LoadFile(fs::path(QEL_SOURCE_DIR) / "config/qel.json"));
     platform::FrameLoop loop;
     platform::FrameLoop::Scope scope{loop};
@@ -73,6 +74,8 @@ inline void LoadSampleContent() {
     auto task = load.LoadAsync(/*delayedLoad=*/false);
     if (!loop.RunUntil([&] { return task.IsDone(); }, 1000) || !task.Result())
         throw std::runtime_error("the sample content did not load");
+    // As the ready sequence does after the tables: the running promotions.
+    Vrel::PellanSupport::GameCommon::Data::DiscountedProduct::Load(Clock::DateLineNow());
     loaded = true;
 }
 
@@ -145,14 +148,17 @@ struct Road {
 
 class StoreWorld {
   public:
-    static std::string Settings() {
-        return R"({"newAccount": {"scenarios": [1080001], "characters": [1060001], "gemEvent": 0, "fateLevel": 1}})";
+    static std::string Settings(int gemEvent) {
+        return R"({"newAccount": {"scenarios": [1080001], "characters": [1060001], "gemEvent": )" +
+               std::to_string(gemEvent) + R"(, "fateLevel": 1}})";
     }
 
     // externalPort: a server already running (its port); none is started then.
-    explicit StoreWorld(std::string faults = "", std::filesystem::path storeFile = {}, int externalPort = 0)
+    // gemEvent: the event gems of a new account.
+    explicit StoreWorld(std::string faults = "", std::filesystem::path storeFile = {}, int externalPort = 0,
+                        int gemEvent = 0)
         : scratch(ScratchPath("qel-store")),
-          server(Options(std::move(faults), externalPort != 0)),
+          server(Options(std::move(faults), externalPort != 0, gemEvent)),
           port(externalPort != 0 ? externalPort : server.Port()),
           http(ui.Loop()),
           config(platform::Config::LoadFile(test::ServerProcess::ConfigFile())),
@@ -181,8 +187,8 @@ class StoreWorld {
         std::filesystem::remove_all(scratch, ec);
     }
 
-    static test::ServerProcess::Options Options(std::string faults, bool deferred) {
-        auto options = test::ServerProcess::Options().WithSettings(Settings());
+    static test::ServerProcess::Options Options(std::string faults, bool deferred, int gemEvent) {
+        auto options = test::ServerProcess::Options().WithSettings(Settings(gemEvent));
         if (deferred) options.Deferred();
         if (const auto assets = test::ServerProcess::PackedAssets()) options.WithAssets(*assets);
         if (!faults.empty()) options.WithFaults(std::move(faults));

@@ -14,6 +14,7 @@ namespace qel {
 
 class IPurchasePrompts;
 
+// prompts: the purchase boxes; the game's message boxes when null.
 void AddStoreManagers(platform::ui::Node& managers, IPurchasePrompts* prompts = nullptr);
 
 }  // namespace qel
