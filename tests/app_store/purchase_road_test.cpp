@@ -6,7 +6,10 @@
 #include "app/services/iap_event_channel.h"
 #include "protocol/message/pq_buy_cash_product_finish.h"
 #include "app/services/build_settings.h"
+#include "core/debug_logger_factory_adapter.h"
+#include "core/log_manager.h"
 #include "core/nls.h"
+#include "platform/log.h"
 #include "data/pellan_support/result_code.h"
 #include "store_fixture.h"
 
@@ -346,6 +349,43 @@ TEST(PurchaseRoad, TheDevelopmentRecoveryOnlyTellsAndKeepsThePurchaseUnfinished)
     EXPECT_EQ(road.purchased, 0) << "nothing is consumed that the server did not grant";
     EXPECT_TRUE(world.Store().HasUnfinishedPurchases());
     EXPECT_FALSE(world.Store().IsPurchasing());
+}
+
+TEST(PurchaseRoad, NoReceiptSignatureOrStoreTokenReachesALog) {
+    platform::LogCapture capture;
+    LogManager::SetAdapter(std::make_shared<DebugLoggerFactoryAdapter>(LogLevel::All, true, true, true));
+    std::vector<std::string> secrets;
+    {
+        StoreWorld world;
+        world.Enter();
+        world.LoadStore();
+        InAppPurchaseManager::AddIapEventListener(&secrets, [&](int32_t, float, const std::string&,
+                                                                const std::string& receiptKey, const std::string& receipt,
+                                                                const std::string& signature) {
+            EXPECT_FALSE(receiptKey.empty());
+            secrets.push_back(receipt);
+            secrets.push_back(signature);
+            if (const auto claims = platform::services::ParseReceiptPayload(receipt)) secrets.push_back(claims->purchaseToken);
+        });
+        // The live road, and the resume road after a break.
+        EXPECT_EQ(world.Buy(kGemPack).purchased, 1);
+        world.manager->SetRoadProbe([](InAppPurchaseManager::RoadPoint point) {
+            if (point == InAppPurchaseManager::RoadPoint::Delivered) throw std::runtime_error("broken off");
+        });
+        world.Buy(kOtherGemPack);
+        world.manager->SetRoadProbe(nullptr);
+        world.Resume();
+        InAppPurchaseManager::RemoveIapEventListener(&secrets);
+    }
+    LogManager::Reset();
+    ASSERT_EQ(secrets.size(), 6u);
+    ASSERT_FALSE(capture.Lines().empty());
+    for (const auto& line : capture.Lines()) {
+        for (const auto& secret : secrets) {
+            ASSERT_FALSE(secret.empty());
+            EXPECT_EQ(line.text.find(secret), std::string::npos) << line.text;
+        }
+    }
 }
 
 }  // namespace
