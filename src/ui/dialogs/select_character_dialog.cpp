@@ -83,7 +83,7 @@ void SelectCharacterDialog::RegisterTemplate() {
         box.AddTitle("Caption", "<b>캐릭터 선택</b>");
         dialog.BuildTopBar(box);
 
-        ui::TemplateBuilder body = box.AddColumns("Body", 36);
+        ui::TemplateBuilder body = box.AddColumns("Body", 40);
         ui::TemplateBuilder grid = body.AddColumn("CharacterGrid");
         dialog._characterGrid = &grid.GetNode();
         dialog._grid = &grid.GetNode();
@@ -94,7 +94,7 @@ void SelectCharacterDialog::RegisterTemplate() {
         dialog._scrollRect = list.GetNode().GetComponentInParent<ui::ScrollRect>();
 
         for (int i = 0; i < kCardCount; ++i) {
-            ui::TemplateBuilder cardNode = grid.AddGroup("Card" + std::to_string(i + 1));
+            ui::TemplateBuilder cardNode = grid.AddRow("Card" + std::to_string(i + 1), 2);
             auto& card = cardNode.Add<SelectCharacterCard>();
             card._imageGrayScaleMaterial = dialog._imageGrayScaleMaterial;
             ui::Button& button = cardNode.AddButton("Button", "");
@@ -115,12 +115,12 @@ void SelectCharacterDialog::RegisterTemplate() {
         dialog._name = &info.AddText("Name");
         dialog._desc = &info.AddText("Desc");
         dialog._ability = &info.AddText("Ability");
-        dialog._originalPrice = &info.AddText("OriginalPrice");
         ui::TemplateBuilder actions = info.AddRow("Actions", 2);
         dialog._startButton = &dialogs_detail::LocalisedButton(actions, "Start", "시작", {ui::Button::kEnterKey});
-        ui::Button& buy = actions.AddButton("Buy", "", U"b");
+        ui::Button& buy = dialogs_detail::LocalisedButton(actions, "Buy", "구매", U"b");
         dialog._buyButton = &buy;
-        dialog._price = ui::ButtonLabel(buy);
+        dialog._originalPrice = &actions.AddText("OriginalPrice");
+        dialog._price = &actions.AddText("Price");
         dialog.BuildCurtain(box);
 
         ui::BindClick(*dialog._startButton, dialog, &SelectCharacterDialog::StartAdventure);
@@ -168,6 +168,7 @@ void SelectCharacterDialog::ResetUi() {
     if (auto* node = _characterInfo.Get()) node->SetActive(false);
     if (auto* button = _startButton.Get()) button->GetNode().SetActive(false);
     if (auto* button = _buyButton.Get()) button->GetNode().SetActive(false);
+    if (auto* text = _price.Get()) text->GetNode().SetActive(false);
     _initialSelection = true;
 
     std::vector<std::shared_ptr<Character>> rows;
@@ -214,10 +215,12 @@ void SelectCharacterDialog::SelectCharacter(SelectCharacterCard* card, bool forc
     if (Owns(character.Id)) {
         if (auto* button = _startButton.Get()) button->GetNode().SetActive(true);
         if (auto* button = _buyButton.Get()) button->GetNode().SetActive(false);
+        if (auto* text = _price.Get()) text->GetNode().SetActive(false);
         if (auto* text = _originalPrice.Get()) text->GetNode().SetActive(false);
     } else {
         if (auto* button = _startButton.Get()) button->GetNode().SetActive(false);
         if (auto* button = _buyButton.Get()) button->GetNode().SetActive(true);
+        if (auto* text = _price.Get()) text->GetNode().SetActive(true);
         if (auto* text = _originalPrice.Get()) text->GetNode().SetActive(card->Promotion.has_value());
         auto product = ShopProduct::Table()->TryGet(card->ShopProductId);
         const int32_t price = product ? product->Price : -1;

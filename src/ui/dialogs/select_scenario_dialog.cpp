@@ -73,9 +73,9 @@ void SelectScenarioDialog::RegisterTemplate() {
         ui::TemplateBuilder actions = box.AddRow("Actions", 2);
         dialog._selectButton =
             &dialogs_detail::LocalisedButton(actions, "Select", "선택", {ui::Button::kEnterKey});
-        ui::Button& buy = actions.AddButton("Buy", "", U"b");
+        ui::Button& buy = dialogs_detail::LocalisedButton(actions, "Buy", "구매", U"b");
         dialog._buyButton = &buy;
-        dialog._price = ui::ButtonLabel(buy);
+        dialog._price = &actions.AddText("Price");
         dialog.BuildCurtain(box);
 
         ui::BindClick(*dialog._easier, dialog, &SelectScenarioDialog::MakeEasier);
@@ -119,6 +119,7 @@ void SelectScenarioDialog::SetScenarioUIs(const Scenario* current) {
         if (auto* text = _title.Get()) text->SetText("?");
         if (auto* button = _selectButton.Get()) button->GetNode().SetActive(false);
         if (auto* button = _buyButton.Get()) button->GetNode().SetActive(false);
+        if (auto* text = _price.Get()) text->GetNode().SetActive(false);
         if (auto* button = _prevScenario.Get()) button->SetInteractable(false);
         if (auto* button = _nextScenario.Get()) button->SetInteractable(false);
         return;
@@ -135,6 +136,7 @@ void SelectScenarioDialog::SetScenarioUIs(const Scenario* current) {
     const bool owned = Owns(row->Id);
     if (auto* button = _selectButton.Get()) button->GetNode().SetActive(owned);
     if (auto* button = _buyButton.Get()) button->GetNode().SetActive(!owned);
+    if (auto* text = _price.Get()) text->GetNode().SetActive(!owned);
     if (!owned) {
         auto product = ShopProduct::Table()->TryGet(EidMaker::ScenarioProduct(row->Id));
         if (auto* text = _price.Get())
