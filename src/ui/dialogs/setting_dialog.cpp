@@ -176,9 +176,11 @@ platform::Task<void> SettingDialog::ChangeLanguage(LanguageCode language) {
     if (_config != nullptr) _config->SetLanguageCode(language);
     SetLanguageLabel();
     if (SetLanguage) {
-        co_await SetLanguage(language);
+        platform::Task<void> switching = SetLanguage(language);
+        co_await std::move(switching);
     } else if (LocalizationManager* manager = G::LocalizationManager()) {
-        co_await manager->SetLanguage(language, /*forceReloadNls=*/false);
+        platform::Task<void> switching = manager->SetLanguage(language, /*forceReloadNls=*/false);
+        co_await std::move(switching);
     }
     RaiseIfSet(SettingsChangedEvent);
     ShowLoading(false);
