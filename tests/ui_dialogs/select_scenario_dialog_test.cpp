@@ -207,11 +207,14 @@ TEST_F(SelectScenarioDialogTest, GemAndFateTextsFollowTheAccountAndTheHelpBoxExp
 
 TEST_F(SelectScenarioDialogTest, APlayerPagesPicksAHarderLevelAndSelectsWithKeysAt80x24) {
     uc->Statistics()->SetHardestCleared(2);
-    Open();
+    SelectScenarioDialog* dialog = Open();
     Settle();
-    ui.StepSeconds(1);  // a tap speeds the synopsis up
+    // The synopsis types at the normal pace; a tap speeds it up.
+    EXPECT_TRUE(dialog->_animatedDesc->IsTyping());
     term.Press(U' ');
-    ui.StepSeconds(1);
+    EXPECT_EQ(dialog->_animatedDesc->Speed(), 50);
+    ui.StepSeconds(0.2);
+    EXPECT_TRUE(dialog->_animatedDesc->IsFinished());
     ExpectGolden(term.ScreenText(), "select_scenario");
     term.Press(U'>');
     ui.StepSeconds(2);

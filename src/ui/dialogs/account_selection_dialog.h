@@ -19,6 +19,7 @@
 #include "platform/ui/object.h"
 #include "platform/ui/template_builder.h"
 #include "platform/ui/text.h"
+#include "ui/dialogs/dialog_layout.h"
 #include "ui/dialogs/dialog_services.h"
 #include "ui/ui_dialog_t.h"
 #include "userdata/i_user_context_keeper.h"
@@ -121,13 +122,13 @@ class AccountSelectionDialog : public UiDialogT<T>, public IParameterizedGameEve
         platform::ui::TemplateBuilder bar = root.AddRow("TopBar", 3);
         _fateLevel = &bar.AddText("FateLevel");
         _gem = &bar.AddText("Gem");
-        platform::ui::Button& plus = bar.AddButton("Plus", "보석 구매", U"g");
+        platform::ui::Button& plus = dialogs_detail::LocalisedButton(bar, "Plus", "보석 구매", U"g");
         _plusButton = &plus;
         platform::ui::WeakRef<T> self(static_cast<T*>(this));
         plus.AddPersistentClickListener([self] {
             if (T* dialog = self.Get()) dialog->BuyGem();
         });
-        bar.AddButton("FateInfo", "운명 레벨", U"f").AddPersistentClickListener([self] {
+        dialogs_detail::LocalisedButton(bar, "FateInfo", "운명 레벨", U"f").AddPersistentClickListener([self] {
             if (T* dialog = self.Get()) dialog->ShowFateInfo();
         });
     }

@@ -12,6 +12,7 @@
 #include "data/scenario_extenions.h"
 #include "platform/ui/template_builder.h"
 #include "ui/dialogs/dialog_layout.h"
+#include "ui/localization.h"
 #include "userdata/user_extensions.h"
 
 namespace qel {
@@ -45,7 +46,7 @@ void PlayLogDialog::RegisterTemplate() {
         ui::TemplateBuilder box(root);
         auto& dialog = box.Add<PlayLogDialog>();
         box.AsPanel().Hidden();
-        box.AddTitle("Caption", "<b>기록실</b>");
+        box.AddTitle("Caption", "기록실").GetNode().AddComponent<Localization>();
         ui::TemplateBuilder head = box.AddRow("Head", 2);
         dialog._illust = &head.AddImage("Illust");
         dialog._title = &head.AddText("Title");

@@ -9,6 +9,7 @@
 #include "data/pellan_support/shop_product.h"
 #include "platform/task/task_owner.h"
 #include "ui/dialogs/dialog_layout.h"
+#include "ui/localization.h"
 #include "ui/message_box.h"
 #include "ui/ui_extensions.h"
 #include "ui/ui_services.h"
@@ -80,7 +81,7 @@ void SelectCharacterDialog::RegisterTemplate() {
         ui::TemplateBuilder box(root);
         auto& dialog = box.Add<SelectCharacterDialog>();
         box.AsPanel().Hidden();
-        box.AddTitle("Caption", "<b>캐릭터 선택</b>");
+        box.AddTitle("Caption", "캐릭터 선택").GetNode().AddComponent<Localization>();
         dialog.BuildTopBar(box);
 
         ui::TemplateBuilder body = box.AddColumns("Body", 40);

@@ -12,6 +12,7 @@
 #include "data/pellan_support/shop_product.h"
 #include "data/scenario_extenions.h"
 #include "ui/dialogs/dialog_layout.h"
+#include "ui/localization.h"
 #include "ui/ui_extensions.h"
 
 namespace qel {
@@ -43,7 +44,7 @@ void SelectScenarioDialog::RegisterTemplate() {
         ui::TemplateBuilder box(root);
         auto& dialog = box.Add<SelectScenarioDialog>();
         box.AsPanel().Hidden();
-        box.AddTitle("Caption", "<b>시나리오 선택</b>");
+        box.AddTitle("Caption", "시나리오 선택").GetNode().AddComponent<Localization>();
         dialog.BuildTopBar(box);
 
         ui::TemplateBuilder head = box.AddRow("Head", 2);

@@ -36,7 +36,7 @@ void SettingDialog::RegisterTemplate() {
         ui::TemplateBuilder box(root);
         auto& dialog = box.Add<SettingDialog>();
         box.AsPanel().Hidden();
-        box.AddTitle("Caption", "<b>설정</b>");
+        box.AddTitle("Caption", "설정").GetNode().AddComponent<Localization>();
         ui::TemplateBuilder toggles = box.AddColumn("Toggles");
         ui::Button& bgm = toggles.AddButton("Bgm", "");
         ui::Button& sfx = toggles.AddButton("Sfx", "");
