@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogs_fixture.h"
+#include "adventure/game_context.h"
 #include "data/pellan_support/game_rule.h"
 #include "userdata/user_play_log_data.h"
 
@@ -13,12 +14,6 @@ using Vrel::PellanSupport::GameCommon::Model::UserPlayLogData;
 
 constexpr const char* kNoRecord =
     "아직 표시할 플레이 기록이 없습니다.\n게임 오버 혹은 게임 클리어 후 확인할 수 있습니다.";
-
-// What the main screen hands over: the run's scenario and its log account.
-struct RunContext {
-    int32_t ScenarioTableId = 0;
-    std::shared_ptr<const Vrel::PellanSupport::GameCommon::Model::IUserContext> LogUc;
-};
 
 class PlayLogDialogTest : public DialogsTest {
   protected:
@@ -65,7 +60,11 @@ class PlayLogDialogTest : public DialogsTest {
         handle->WithDialog([&](PlayLogDialog* d) {
             dialog = d;
             d->PlayLogRules = &rules;
-            d->init(RunContext{scenario, uc});
+            // What the main screen hands over: the run, with its scenario and its log account.
+            Vrel::Game::GameContext run;
+            run.ScenarioTableId = scenario;
+            run.LogUc = uc;
+            d->init(run);
         });
         handle->Show();
         return dialog;

@@ -10,9 +10,24 @@
 #include "platform/log.h"
 #include "ui_demo_main.h"
 
+namespace {
+
+void PrintUsage(std::ostream& out) {
+    out << "usage: qel [--config FILE] [--set KEY=VALUE]... [--ui-demo | --version]\n\n"
+        << "  --ui-demo          shows the terminal UI layer instead of the game\n"
+        << "  --version          prints the version\n"
+        << qel::platform::kSharedFlagsUsage;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     using namespace qel::platform;
     try {
+        if (AsksForHelp(argc, argv)) {
+            PrintUsage(std::cout);
+            return 0;
+        }
         CommandLine line = ParseCommandLine(argc, argv);
         bool uiDemo = false;
         for (const auto& arg : line.rest) {
@@ -25,6 +40,7 @@ int main(int argc, char** argv) {
                 continue;
             }
             std::cerr << "qel: unknown argument " << arg << "\n";
+            PrintUsage(std::cerr);
             return 2;
         }
         Config::SetCurrent(std::move(line.config));
