@@ -176,6 +176,20 @@ TEST_F(SelectCharacterDialogTest, StartingAsksOnlyWhenTodaysFateExperienceRunsAr
         EXPECT_TRUE(dialog->_startButton->Interactable());
         handle->Close();
     }
+
+    // Closed while it asks: the next showing starts with a usable start button.
+    SelectCharacterDialog* dialog = Open();
+    Settle();
+    dialog->SelectCharacter(Card(dialog, 0));
+    dialog->StartAdventure();
+    EXPECT_FALSE(dialog->_startButton->Interactable());
+    handle->Close();
+    if (auto* box = dynamic_cast<MessageBox*>(manager.GetTopmost())) box->Close();
+    ui.StepFrames(2);
+    dialog = Open();
+    dialog->SelectCharacter(Card(dialog, 0));
+    EXPECT_TRUE(dialog->_startButton->Interactable());
+    EXPECT_TRUE(started.empty());
 }
 
 TEST_F(SelectCharacterDialogTest, APlayerPicksACharacterAndStartsWithKeys) {

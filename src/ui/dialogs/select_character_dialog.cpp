@@ -167,7 +167,11 @@ void SelectCharacterDialog::ResetUi() {
     if (auto* node = _characterList.Get()) node->SetActive(false);
     if (auto* node = _characterGrid.Get()) node->SetActive(true);
     if (auto* node = _characterInfo.Get()) node->SetActive(false);
-    if (auto* button = _startButton.Get()) button->GetNode().SetActive(false);
+    // A start cut short by a hide (its question still open) left the button disabled.
+    if (auto* button = _startButton.Get()) {
+        button->GetNode().SetActive(false);
+        button->SetInteractable(true);
+    }
     if (auto* button = _buyButton.Get()) button->GetNode().SetActive(false);
     if (auto* text = _price.Get()) text->GetNode().SetActive(false);
     _initialSelection = true;
