@@ -19,3 +19,11 @@ foreach(reader server_tests bench_server_load)
         endif()
     endforeach()
 endforeach()
+
+# Only the server keeps a database; its tests read the server's files to check what it stored.
+if(TARGET qel-server)
+    target_link_libraries(qel-server PRIVATE SQLite::SQLite3)
+endif()
+if(TARGET server_tests)
+    target_link_libraries(server_tests PRIVATE SQLite::SQLite3)
+endif()

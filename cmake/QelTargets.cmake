@@ -11,18 +11,50 @@ function(qel_glob_sources out)
     set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# A layer library is STATIC once it has sources; until then an INTERFACE target keeps
-# the dependency graph in place. ${name}_SCOPE (upper case) tells callers which keyword to use.
-function(qel_add_layer_library name)
-    qel_glob_sources(sources ${ARGN})
-    string(TOUPPER ${name} upper)
-    if(sources)
-        add_library(${name} STATIC ${sources})
-        set(${upper}_SCOPE PUBLIC PARENT_SCOPE)
-    else()
+# A library is STATIC once it has sources; until then an INTERFACE target keeps the dependency
+# graph in place. ${name}_SCOPE (upper case) tells callers which keyword to use.
+macro(qel_add_source_library name)
+    string(TOUPPER ${name} _qel_upper)
+    if("${ARGN}" STREQUAL "")
         add_library(${name} INTERFACE)
-        set(${upper}_SCOPE INTERFACE PARENT_SCOPE)
+        set(${_qel_upper}_SCOPE INTERFACE)
+    else()
+        add_library(${name} STATIC ${ARGN})
+        set(${_qel_upper}_SCOPE PUBLIC)
     endif()
+endmacro()
+
+# A layer library: every source under the folders given.
+macro(qel_add_layer_library name)
+    qel_glob_sources(_qel_layer_sources ${ARGN})
+    qel_add_source_library(${name} ${_qel_layer_sources})
+endmacro()
+
+# Sources of src/platform, split by folder. TOP_LEVEL f...: the files directly in src/platform and
+# under the folders f. EXCEPT f...: under every other folder, so a new adapter folder needs no edit.
+function(qel_glob_platform_sources out mode)
+    set(root ${CMAKE_SOURCE_DIR}/src/platform)
+    set(result)
+    if(mode STREQUAL "TOP_LEVEL")
+        file(GLOB result CONFIGURE_DEPENDS ${root}/*.cpp)
+        foreach(dir ${ARGN})
+            file(GLOB_RECURSE found CONFIGURE_DEPENDS ${root}/${dir}/*.cpp)
+            list(APPEND result ${found})
+        endforeach()
+    elseif(mode STREQUAL "EXCEPT")
+        file(GLOB dirs LIST_DIRECTORIES true CONFIGURE_DEPENDS ${root}/*)
+        foreach(dir ${dirs})
+            get_filename_component(name ${dir} NAME)
+            if(IS_DIRECTORY ${dir} AND NOT name IN_LIST ARGN)
+                file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp)
+                list(APPEND result ${found})
+            endif()
+        endforeach()
+    else()
+        message(FATAL_ERROR "qel_glob_platform_sources: TOP_LEVEL or EXCEPT, not ${mode}")
+    endif()
+    list(SORT result)
+    set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
 # tools/<name>/*.cpp -> executable <name>
@@ -40,6 +72,10 @@ function(qel_add_tool_dirs)
                 endif()
                 add_executable(${target} ${sources})
                 target_link_libraries(${target} PRIVATE qel)
+                # Only the game draws on a terminal; every other tool links no terminal code.
+                if(tool STREQUAL "qel")
+                    target_link_libraries(${target} PRIVATE qel_platform_term)
+                endif()
                 set_target_properties(${target} PROPERTIES OUTPUT_NAME ${tool}
                                                            RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
             endif()
@@ -51,15 +87,16 @@ endfunction()
 # labelled by its top folder (the subsystem).
 function(qel_add_test_dirs)
     include(GoogleTest)
-    # Tests start local HTTP servers (cpp-httplib, built by Debian as a library).
+    # Tests start local HTTP servers (cpp-httplib, built by Debian as a library). Screens are tested
+    # through the terminal driver, so the tests link the presenter.
     pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
     file(GLOB_RECURSE support_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
     if(support_sources)
         add_library(qel_test_support STATIC ${support_sources})
-        target_link_libraries(qel_test_support PUBLIC qel GTest::gtest GTest::gmock)
+        target_link_libraries(qel_test_support PUBLIC qel qel_platform_term GTest::gtest GTest::gmock)
     else()
         add_library(qel_test_support INTERFACE)
-        target_link_libraries(qel_test_support INTERFACE qel GTest::gtest GTest::gmock)
+        target_link_libraries(qel_test_support INTERFACE qel qel_platform_term GTest::gtest GTest::gmock)
     endif()
     target_include_directories(qel_test_support INTERFACE ${CMAKE_SOURCE_DIR}/tests)
     target_compile_definitions(qel_test_support INTERFACE QEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
@@ -83,7 +120,12 @@ function(qel_add_test_dirs)
             target_link_libraries(${name}_tests PRIVATE qel_base GTest::gtest GTest::gmock GTest::gtest_main)
             target_compile_definitions(${name}_tests PRIVATE QEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
         elseif(label STREQUAL "platform")
-            target_link_libraries(${name}_tests PRIVATE qel_platform GTest::gtest GTest::gmock GTest::gtest_main)
+            # A platform folder links its own library: ui and term have theirs, the rest are adapters.
+            set(library qel_platform)
+            if(rel MATCHES "^platform/(ui|term)(/|$)")
+                set(library qel_platform_${CMAKE_MATCH_1})
+            endif()
+            target_link_libraries(${name}_tests PRIVATE ${library} GTest::gtest GTest::gmock GTest::gtest_main)
             target_include_directories(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
             target_compile_definitions(${name}_tests PRIVATE QEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                                              QEL_BINARY_DIR="${CMAKE_BINARY_DIR}")
@@ -138,7 +180,8 @@ function(qel_add_benchmarks)
     foreach(file ${benches})
         get_filename_component(name ${file} NAME_WE)
         add_executable(bench_${name} ${file})
-        target_link_libraries(bench_${name} PRIVATE qel benchmark::benchmark benchmark::benchmark_main)
+        target_link_libraries(bench_${name} PRIVATE qel qel_platform_term benchmark::benchmark
+                                                    benchmark::benchmark_main)
         target_include_directories(bench_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
         target_compile_definitions(bench_${name} PRIVATE QEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                                          QEL_BINARY_DIR="${CMAKE_BINARY_DIR}")

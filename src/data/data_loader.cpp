@@ -34,47 +34,121 @@ DataLoader::DataLoader(std::vector<const TableType*> tableTypes, std::vector<Par
       _gameRules(std::move(gameRules)),
       _aotWorkaround(std::move(aotWorkaround)) {}
 
-// --- the blocking pass ---
+// --- the passes ---
 
 bool DataLoader::Load(bool delayedLoad) {
-    try {
-        _unresolvedAliases.clear();
-        if (_aotWorkaround) _aotWorkaround->TryAotWorkaround();
-        LoadGameRule();
-        if (_wordChecker) LoadLoadable(*_wordChecker, LoadData(std::string(_wordChecker->Name())));
-        _dataTables.Clear();
-        for (const TableType* type : _tableTypes) LoadTable(*type, delayedLoad);
-        for (const auto& partial : _partialTableTypes) {
-            LoadPartialTable(*partial.Type, partial.PartialTableName, delayedLoad);
-        }
-    } catch (const std::exception& error) {
-        ReportError(error);
-        return false;
-    } catch (...) {
-        ReportUnknownError();
-        return false;
-    }
-    _lastDataName.clear();
-    return true;
+    // The game rules come before the word list here, after it in the frame-driven pass.
+    static constexpr Stage kStages[] = {Stage::Start,       Stage::GameRules, Stage::WordList,
+                                        Stage::ClearTables, Stage::Tables,    Stage::PartialTables};
+    return RunPass(kStages, {_tableTypes, _partialTableTypes}, delayedLoad);
 }
 
 bool DataLoader::LoadExtra(bool delayedLoad, const std::vector<const TableType*>& tableTypes,
                            const std::vector<PartialTableType>& partialTableTypes) {
+    // Adds to the tables of the last pass.
+    static constexpr Stage kStages[] = {Stage::Tables, Stage::PartialTables};
+    return RunPass(kStages, {tableTypes, partialTableTypes}, delayedLoad);
+}
+
+platform::Task<bool> DataLoader::LoadAsyncPerFrame(bool delayedLoad) {
+    static constexpr Stage kStages[] = {Stage::Start,       Stage::WordList, Stage::GameRules,
+                                        Stage::ClearTables, Stage::Tables,   Stage::PartialTables};
+    const PassLists lists{_tableTypes, _partialTableTypes};
+    co_return co_await RunPassAsync(kStages, lists, delayedLoad);
+}
+
+platform::Task<bool> DataLoader::LoadExtraAsyncPerFrame(bool delayedLoad, std::vector<const TableType*> tableTypes,
+                                                        std::vector<PartialTableType> partialTableTypes) {
+    static constexpr Stage kStages[] = {Stage::Tables, Stage::PartialTables};
+    // The lists live in this frame for the whole pass.
+    const PassLists lists{tableTypes, partialTableTypes};
+    co_return co_await RunPassAsync(kStages, lists, delayedLoad);
+}
+
+bool DataLoader::RunPass(std::span<const Stage> stages, PassLists lists, bool delayedLoad) {
+    std::exception_ptr failure;
     try {
-        for (const TableType* type : tableTypes) LoadTable(*type, delayedLoad);
-        for (const auto& partial : partialTableTypes) {
-            LoadPartialTable(*partial.Type, partial.PartialTableName, delayedLoad);
-        }
+        for (const Stage stage : stages) RunStage(stage, lists, delayedLoad);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    return EndPass(failure);
+}
+
+platform::Task<bool> DataLoader::RunPassAsync(std::span<const Stage> stages, PassLists lists, bool delayedLoad) {
+    std::exception_ptr failure;
+    try {
+        for (const Stage stage : stages) co_await RunStageAsync(stage, lists, delayedLoad);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    co_return EndPass(failure);
+}
+
+void DataLoader::RunStage(Stage stage, PassLists lists, bool delayedLoad) {
+    switch (stage) {
+        case Stage::Start:
+            _unresolvedAliases.clear();
+            if (_aotWorkaround) _aotWorkaround->TryAotWorkaround();
+            return;
+        case Stage::WordList:
+            if (_wordChecker) LoadLoadable(*_wordChecker, LoadData(std::string(_wordChecker->Name())));
+            return;
+        case Stage::GameRules:
+            LoadGameRule();
+            return;
+        case Stage::ClearTables:
+            _dataTables.Clear();
+            return;
+        case Stage::Tables:
+            for (const TableType* type : lists.TableTypes) LoadTable(*type, delayedLoad);
+            return;
+        case Stage::PartialTables:
+            for (const auto& partial : lists.PartialTableTypes)
+                LoadPartialTable(*partial.Type, partial.PartialTableName, delayedLoad);
+            return;
+    }
+}
+
+platform::Task<void> DataLoader::RunStageAsync(Stage stage, PassLists lists, bool delayedLoad) {
+    switch (stage) {
+        case Stage::WordList:
+            co_await LoadDataAsync(_wordChecker.get());
+            co_return;
+        case Stage::GameRules:
+            co_await LoadGameRuleAsync();
+            co_return;
+        case Stage::Tables:
+            for (const TableType* type : lists.TableTypes) co_await LoadTableAsync(*type, delayedLoad);
+            co_return;
+        case Stage::PartialTables:
+            for (const auto& partial : lists.PartialTableTypes)
+                co_await LoadPartialTableAsync(*partial.Type, partial.PartialTableName, delayedLoad);
+            co_return;
+        case Stage::Start:
+        case Stage::ClearTables:
+            // Nothing to wait for.
+            RunStage(stage, lists, delayedLoad);
+            co_return;
+    }
+}
+
+bool DataLoader::EndPass(const std::exception_ptr& failure) {
+    if (!failure) {
+        _lastDataName.clear();
+        return true;
+    }
+    try {
+        std::rethrow_exception(failure);
     } catch (const std::exception& error) {
         ReportError(error);
-        return false;
     } catch (...) {
         ReportUnknownError();
-        return false;
     }
-    _lastDataName.clear();
-    return true;
+    return false;
 }
+
+// --- the steps ---
 
 void DataLoader::LoadGameRule() {
     for (const auto& rule : _gameRules) LoadLoadable(*rule, LoadData(std::string(rule->Name())));
@@ -96,48 +170,6 @@ void DataLoader::LoadPartialTable(const TableType& type, const std::string& part
     if (!table) return;
     const std::string dataName = rowType->PartialDataName(partialName);
     ApplyPartial(*rowType, *table, dataName, partialName, LoadData(dataName), delayedLoad);
-}
-
-// --- the frame-driven pass ---
-
-platform::Task<bool> DataLoader::LoadAsyncPerFrame(bool delayedLoad) {
-    try {
-        _unresolvedAliases.clear();
-        if (_aotWorkaround) _aotWorkaround->TryAotWorkaround();
-        if (_wordChecker) co_await LoadDataAsync(_wordChecker.get());
-        co_await LoadGameRuleAsync();
-        _dataTables.Clear();
-        for (const TableType* type : _tableTypes) co_await LoadTableAsync(*type, delayedLoad);
-        for (const auto& partial : _partialTableTypes) {
-            co_await LoadPartialTableAsync(*partial.Type, partial.PartialTableName, delayedLoad);
-        }
-    } catch (const std::exception& error) {
-        ReportError(error);
-        co_return false;
-    } catch (...) {
-        ReportUnknownError();
-        co_return false;
-    }
-    _lastDataName.clear();
-    co_return true;
-}
-
-platform::Task<bool> DataLoader::LoadExtraAsyncPerFrame(bool delayedLoad, std::vector<const TableType*> tableTypes,
-                                                        std::vector<PartialTableType> partialTableTypes) {
-    try {
-        for (const TableType* type : tableTypes) co_await LoadTableAsync(*type, delayedLoad);
-        for (const auto& partial : partialTableTypes) {
-            co_await LoadPartialTableAsync(*partial.Type, partial.PartialTableName, delayedLoad);
-        }
-    } catch (const std::exception& error) {
-        ReportError(error);
-        co_return false;
-    } catch (...) {
-        ReportUnknownError();
-        co_return false;
-    }
-    _lastDataName.clear();
-    co_return true;
 }
 
 platform::Task<void> DataLoader::LoadGameRuleAsync() {

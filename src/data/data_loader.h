@@ -27,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,22 @@ class DataLoader {
                std::shared_ptr<AotWorkaround> aotWorkaround);
 
   private:
+    // The stages a pass lists, each run in the order given; Tables and PartialTables walk the lists
+    // handed to the pass.
+    enum class Stage { Start, WordList, GameRules, ClearTables, Tables, PartialTables };
+    struct PassLists {
+        const std::vector<const TableType*>& TableTypes;
+        const std::vector<PartialTableType>& PartialTableTypes;
+    };
+
+    // The one guard of every pass: the first failure ends it and is reported once.
+    bool RunPass(std::span<const Stage> stages, PassLists lists, bool delayedLoad);
+    platform::Task<bool> RunPassAsync(std::span<const Stage> stages, PassLists lists, bool delayedLoad);
+    void RunStage(Stage stage, PassLists lists, bool delayedLoad);
+    platform::Task<void> RunStageAsync(Stage stage, PassLists lists, bool delayedLoad);
+    // Reports the failure, or forgets the name asked for last after a pass that finished.
+    bool EndPass(const std::exception_ptr& failure);
+
     // What a fetch of one loadable datum does with the datum.
     void LoadLoadable(ILoadableData& data, const Datum& datum);
     void InstallTable(const TableType& type, const std::shared_ptr<ITemplateTable<int32_t>>& table, const Datum& datum,

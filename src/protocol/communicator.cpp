@@ -32,9 +32,9 @@ const std::string& Communicator::EndPointName() const {
     return _sender->EndPointName();
 }
 
-platform::Task<void> Communicator::SignUp(IPacketSender::SignUpCallback onSignUp) {
+platform::Task<SignUpResult> Communicator::SignUp() {
     if (!_sender) throw InvalidOperationError("Communicator: no packet sender is installed");
-    co_await _sender->SignUp(std::move(onSignUp));
+    co_return co_await _sender->SignUp();
 }
 
 platform::Task<void> Communicator::SendRequest(ICall& call) {

@@ -62,7 +62,7 @@ class Communicator final : public ICommunicator {
     void ReplacePacketSender(std::shared_ptr<IPacketSender> sender) { SetPacketSender(std::move(sender)); }
     const std::shared_ptr<IPacketSender>& PacketSender() const { return _sender; }
 
-    platform::Task<void> SignUp(IPacketSender::SignUpCallback onSignUp) override;
+    platform::Task<SignUpResult> SignUp() override;
     platform::Task<void> SendRequest(ICall& call) override;
 
   private:

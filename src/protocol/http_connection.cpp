@@ -182,7 +182,7 @@ platform::Task<void> HttpConnection::ProcessSendPacket(std::string body, Respons
     }
 }
 
-platform::Task<void> HttpConnection::SignUp(SignUpCallback onSignUp) {
+platform::Task<SignUpResult> HttpConnection::SignUp() {
     std::string url(_endPoint->GuestAuthUrl().value_or(""));
     while (!url.empty() && url.back() == '/') url.pop_back();
     url += "/signup";
@@ -193,26 +193,19 @@ platform::Task<void> HttpConnection::SignUp(SignUpCallback onSignUp) {
     if (Failed(response)) {
         const std::string error = ErrorTextOf(response);
         _logger->TraceFormat("GuestAuth: {0}", error);
-        if (onSignUp) onSignUp(false, error);
-        co_return;
+        co_return SignUpResult::Failure(error);
     }
 
-    bool success = false;
-    std::optional<std::string> text;
     try {
         const platform::json::Json json = ParseAnswer(response.body);
         const auto token = json.find("token");
-        if (token != json.end() && token->is_string()) {
-            text = token->get<std::string>();
-        } else if (token != json.end() && !token->is_null()) {
-            throw FormatError("the answer's \"token\" is not a text");
-        }
-        success = true;
+        if (token != json.end() && token->is_string()) co_return SignUpResult::Success(token->get<std::string>());
+        if (token != json.end() && !token->is_null()) throw FormatError("the answer's \"token\" is not a text");
     } catch (const std::exception& e) {
         _logger->TraceFormat("GuestAuth: {0}", e.what());
-        text = e.what();
+        co_return SignUpResult::Failure(e.what());
     }
-    if (onSignUp) onSignUp(success, std::move(text));
+    co_return SignUpResult::Success(std::nullopt);
 }
 
 }  // namespace qel

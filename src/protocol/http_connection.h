@@ -41,7 +41,7 @@ class HttpConnection final : public Connector, public IPacketSender {
                    platform::HttpClient& client, std::string platformName, std::string applicationVersion);
     ~HttpConnection() override;
 
-    platform::Task<void> SignUp(SignUpCallback onSignUp) override;
+    platform::Task<SignUpResult> SignUp() override;
     void Request(const Pellan::Core::Message::Packet& request, ResponseCallback onResponse) override;
     void SetTimeout(int32_t seconds) override { _timeout = seconds; }
     const std::string& EndPointName() const override { return _endPoint->Name(); }

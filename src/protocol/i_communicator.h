@@ -16,7 +16,8 @@ class ICommunicator {
     // The name of the server end point; InvalidOperationError before a sender is installed.
     virtual const std::string& EndPointName() const = 0;
     virtual void SetPacketSender(std::shared_ptr<IPacketSender> sender) = 0;
-    virtual platform::Task<void> SignUp(IPacketSender::SignUpCallback onSignUp) = 0;
+    // InvalidOperationError before a sender is installed.
+    virtual platform::Task<SignUpResult> SignUp() = 0;
     // Frames the call's message, sends it and waits for the answer; the call then holds a reply or none.
     // The call must outlive the task.
     virtual platform::Task<void> SendRequest(ICall& call) = 0;

@@ -9,20 +9,20 @@
 
 #include "platform/task/task.h"
 #include "protocol/packet.h"
+#include "protocol/sign_up_result.h"
 
 namespace qel {
 
 class IPacketSender {
   public:
-    // success, then the guest token on success or the error text on failure.
-    using SignUpCallback = std::function<void(bool success, std::optional<std::string> text)>;
     // The answer: a reply packet (the server's, or an error answer carrying a transport code), or none.
     using ResponseCallback = std::function<void(std::optional<Pellan::Core::Message::Packet> answer)>;
 
     virtual ~IPacketSender() = default;
 
-    // Runs the guest sign-up; calls onSignUp exactly once.
-    virtual platform::Task<void> SignUp(SignUpCallback onSignUp) = 0;
+    // Runs the guest sign-up. A failure of the exchange or its answer is a failed result, never
+    // an exception.
+    virtual platform::Task<SignUpResult> SignUp() = 0;
     // Sends the request and returns at once; onResponse is called exactly once, on the main thread,
     // possibly before Request returns. Never throws.
     virtual void Request(const Pellan::Core::Message::Packet& request, ResponseCallback onResponse) = 0;

@@ -22,15 +22,18 @@
 #include "userdata/i_tracker.h"
 #include "userdata/trackable_dictionary_tracker.h"
 #include "userdata/trackable_type_registry.h"
+#include "userdata/tracker_holder.h"
 
 namespace qel {
 
 template <class TKey, class TValue>
-class TrackableDictionary final : public ITrackable {
+class TrackableDictionary final
+    : public TrackerHolder<ITrackable, IDictionaryTracker<TKey, TValue>, TrackableDictionary<TKey, TValue>> {
     using Entries = OrderedDictionary<TKey, TValue>;
 
   public:
-    using TrackerType = IDictionaryTracker<TKey, TValue>;
+    static constexpr const char* kTrackerKindMismatch =
+        "TrackableDictionary: the tracker is no IDictionaryTracker of its key and value";
     using value_type = typename Entries::value_type;
     using const_iterator = typename Entries::const_iterator;
 
@@ -39,22 +42,6 @@ class TrackableDictionary final : public ITrackable {
     TrackableDictionary(const TrackableDictionary& other) : TrackableDictionary() { CopyFrom(other._entries); }
     explicit TrackableDictionary(const Entries& entries) : TrackableDictionary() { CopyFrom(entries); }
     TrackableDictionary& operator=(const TrackableDictionary&) = delete;
-
-    const std::shared_ptr<TrackerType>& Tracker() const { return _tracker; }
-    void SetTracker(std::shared_ptr<TrackerType> tracker) { _tracker = std::move(tracker); }
-
-    bool Changed() const override { return _tracker != nullptr && _tracker->HasChange(); }
-    std::shared_ptr<ITracker> AnyTracker() const override { return _tracker; }
-    void SetAnyTracker(std::shared_ptr<ITracker> tracker) override {
-        if (tracker == nullptr) {
-            _tracker = nullptr;
-            return;
-        }
-        auto typed = std::dynamic_pointer_cast<TrackerType>(tracker);
-        if (typed == nullptr)
-            throw InvalidCastError("TrackableDictionary: the tracker is no IDictionaryTracker of its key and value");
-        _tracker = std::move(typed);
-    }
 
     // Same keys, the same value objects, no tracker.
     std::shared_ptr<TrackableDictionary> Clone() const { return std::make_shared<TrackableDictionary>(*this); }
@@ -93,7 +80,7 @@ class TrackableDictionary final : public ITrackable {
     // DuplicateKeyError for a present key; nothing is recorded then.
     void Add(const TKey& key, const TValue& value) {
         _entries.Add(key, value);
-        if (_tracker) _tracker->TrackAdd(key, value);
+        if (auto* tracker = this->Attached()) tracker->TrackAdd(key, value);
     }
     void Add(const std::pair<TKey, TValue>& pair) { Add(pair.first, pair.second); }
 
@@ -101,17 +88,17 @@ class TrackableDictionary final : public ITrackable {
     void Set(const TKey& key, const TValue& value) {
         if (TValue* current = FindMutable(key)) {
             TValue previous = std::exchange(*current, value);
-            if (_tracker) _tracker->TrackModify(key, previous, value);
+            if (auto* tracker = this->Attached()) tracker->TrackModify(key, previous, value);
         } else {
             _entries.Add(key, value);
-            if (_tracker) _tracker->TrackAdd(key, value);
+            if (auto* tracker = this->Attached()) tracker->TrackAdd(key, value);
         }
     }
 
     bool Remove(const TKey& key) {
         TValue removed{};
         if (!_entries.Remove(key, removed)) return false;
-        if (_tracker) _tracker->TrackRemove(key, removed);
+        if (auto* tracker = this->Attached()) tracker->TrackRemove(key, removed);
         return true;
     }
 
@@ -119,14 +106,14 @@ class TrackableDictionary final : public ITrackable {
     bool Remove(const std::pair<TKey, TValue>& pair) {
         if (!Contains(pair)) return false;
         _entries.Remove(pair.first);
-        if (_tracker) _tracker->TrackRemove(pair.first, pair.second);
+        if (auto* tracker = this->Attached()) tracker->TrackRemove(pair.first, pair.second);
         return true;
     }
 
     // Records a Remove of every entry, in enumeration order, before emptying.
     void Clear() {
-        if (_tracker)
-            for (const auto& [key, value] : _entries) _tracker->TrackRemove(key, value);
+        if (auto* tracker = this->Attached())
+            for (const auto& [key, value] : _entries) tracker->TrackRemove(key, value);
         _entries.Clear();
     }
 
@@ -173,7 +160,6 @@ class TrackableDictionary final : public ITrackable {
     TValue* FindMutable(const TKey& key) { return _entries.Find(key); }
 
     Entries _entries;
-    std::shared_ptr<TrackerType> _tracker;
 };
 
 }  // namespace qel

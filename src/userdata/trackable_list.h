@@ -18,34 +18,20 @@
 #include "userdata/i_tracker.h"
 #include "userdata/trackable_list_tracker.h"
 #include "userdata/trackable_type_registry.h"
+#include "userdata/tracker_holder.h"
 
 namespace qel {
 
 template <class T>
-class TrackableList final : public ITrackable {
+class TrackableList final : public TrackerHolder<ITrackable, IListTracker<T>, TrackableList<T>> {
   public:
-    using TrackerType = IListTracker<T>;
+    static constexpr const char* kTrackerKindMismatch = "TrackableList: the tracker is no IListTracker of its items";
     using const_iterator = typename std::vector<T>::const_iterator;
 
     TrackableList() { (void)kRegistered; }
     // The items only, no tracker.
     TrackableList(const TrackableList& other) : TrackableList() { _items = other._items; }
     TrackableList& operator=(const TrackableList&) = delete;
-
-    const std::shared_ptr<TrackerType>& Tracker() const { return _tracker; }
-    void SetTracker(std::shared_ptr<TrackerType> tracker) { _tracker = std::move(tracker); }
-
-    bool Changed() const override { return _tracker != nullptr && _tracker->HasChange(); }
-    std::shared_ptr<ITracker> AnyTracker() const override { return _tracker; }
-    void SetAnyTracker(std::shared_ptr<ITracker> tracker) override {
-        if (tracker == nullptr) {
-            _tracker = nullptr;
-            return;
-        }
-        auto typed = std::dynamic_pointer_cast<TrackerType>(tracker);
-        if (typed == nullptr) throw InvalidCastError("TrackableList: the tracker is no IListTracker of its items");
-        _tracker = std::move(typed);
-    }
 
     std::shared_ptr<TrackableList> Clone() const { return std::make_shared<TrackableList>(*this); }
     std::shared_ptr<ITrackable> CloneTrackable() const override { return Clone(); }
@@ -80,13 +66,13 @@ class TrackableList final : public ITrackable {
     void Insert(int index, const T& item) {
         if (index < 0 || index > Count())
             throw ArgumentOutOfRangeError("index", "Index must be within the bounds of the List. (Parameter 'index')");
-        if (_tracker) {
+        if (auto* tracker = this->Attached()) {
             if (index == Count())
-                _tracker->TrackPushBack(item);
+                tracker->TrackPushBack(item);
             else if (index == 0)
-                _tracker->TrackPushFront(item);
+                tracker->TrackPushFront(item);
             else
-                _tracker->TrackInsert(index, item);
+                tracker->TrackInsert(index, item);
         }
         _items.insert(_items.begin() + index, item);
     }
@@ -95,14 +81,14 @@ class TrackableList final : public ITrackable {
 
     void RemoveAt(int index) {
         CheckIndex(index);
-        if (_tracker) {
+        if (auto* tracker = this->Attached()) {
             const T& item = _items[static_cast<size_t>(index)];
             if (index == Count() - 1)
-                _tracker->TrackPopBack(item);
+                tracker->TrackPopBack(item);
             else if (index == 0)
-                _tracker->TrackPopFront(item);
+                tracker->TrackPopFront(item);
             else
-                _tracker->TrackRemove(index, item);
+                tracker->TrackRemove(index, item);
         }
         _items.erase(_items.begin() + index);
     }
@@ -119,14 +105,14 @@ class TrackableList final : public ITrackable {
     void Set(int index, const T& value) {
         CheckIndex(index);
         T& slot = _items[static_cast<size_t>(index)];
-        if (_tracker) _tracker->TrackModify(index, slot, value);
+        if (auto* tracker = this->Attached()) tracker->TrackModify(index, slot, value);
         slot = value;
     }
 
     // Records a PopBack of every item, last first, before emptying.
     void Clear() {
-        if (_tracker)
-            for (auto it = _items.rbegin(); it != _items.rend(); ++it) _tracker->TrackPopBack(*it);
+        if (auto* tracker = this->Attached())
+            for (auto it = _items.rbegin(); it != _items.rend(); ++it) tracker->TrackPopBack(*it);
         _items.clear();
     }
 
@@ -172,7 +158,6 @@ class TrackableList final : public ITrackable {
     }
 
     std::vector<T> _items;
-    std::shared_ptr<TrackerType> _tracker;
 };
 
 }  // namespace qel

@@ -34,6 +34,7 @@
 #include "userdata/trackable_poco_tracker.h"
 #include "userdata/trackable_type_registry.h"
 #include "userdata/tracked_property.h"
+#include "userdata/tracker_holder.h"
 
 namespace qel {
 
@@ -51,26 +52,11 @@ bool TrackedDiffers(const V& a, const V& b) {
 }  // namespace detail
 
 template <class I, class Record>
-class TrackablePoco : public I {
+class TrackablePoco : public TrackerHolder<I, IPocoTracker<I>, TrackablePoco<I, Record>> {
     static_assert(std::is_base_of_v<ITrackablePoco, I>, "the record interface derives from ITrackablePoco");
 
   public:
-    using TrackerType = IPocoTracker<I>;
-
-    const std::shared_ptr<TrackerType>& Tracker() const { return _tracker; }
-    void SetTracker(std::shared_ptr<TrackerType> tracker) { _tracker = std::move(tracker); }
-
-    bool Changed() const override { return _tracker != nullptr && _tracker->HasChange(); }
-    std::shared_ptr<ITracker> AnyTracker() const override { return _tracker; }
-    void SetAnyTracker(std::shared_ptr<ITracker> tracker) override {
-        if (tracker == nullptr) {
-            _tracker = nullptr;
-            return;
-        }
-        auto typed = std::dynamic_pointer_cast<TrackerType>(tracker);
-        if (typed == nullptr) throw InvalidCastError("TrackablePoco: the tracker is no IPocoTracker of the record");
-        _tracker = std::move(typed);
-    }
+    static constexpr const char* kTrackerKindMismatch = "TrackablePoco: the tracker is no IPocoTracker of the record";
 
     std::shared_ptr<ITrackable> CloneTrackable() const override { return static_cast<const Record&>(*this).Clone(); }
     // A record has no children.
@@ -86,7 +72,8 @@ class TrackablePoco : public I {
     template <class V, class U>
     void SetTracked(const TrackedProperty& property, V& field, U&& value) {
         V next(std::forward<U>(value));
-        if (_tracker != nullptr && detail::TrackedDiffers(field, next)) _tracker->TrackSet(property, field, next);
+        auto* tracker = this->Attached();
+        if (tracker != nullptr && detail::TrackedDiffers(field, next)) tracker->TrackSet(property, field, next);
         field = std::move(next);
     }
 
@@ -96,8 +83,6 @@ class TrackablePoco : public I {
         return true;
     }
     static inline const bool kRegistered = Register();
-
-    std::shared_ptr<TrackerType> _tracker;
 };
 
 }  // namespace qel

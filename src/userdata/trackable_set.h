@@ -15,15 +15,16 @@
 #include "userdata/i_tracker.h"
 #include "userdata/trackable_set_tracker.h"
 #include "userdata/trackable_type_registry.h"
+#include "userdata/tracker_holder.h"
 
 namespace qel {
 
 template <class T>
-class TrackableSet final : public ITrackable {
+class TrackableSet final : public TrackerHolder<ITrackable, ISetTracker<T>, TrackableSet<T>> {
     using Elements = OrderedSet<T>;
 
   public:
-    using TrackerType = ISetTracker<T>;
+    static constexpr const char* kTrackerKindMismatch = "TrackableSet: the tracker is no ISetTracker of its elements";
     using const_iterator = typename Elements::const_iterator;
 
     TrackableSet() { (void)kRegistered; }
@@ -32,21 +33,6 @@ class TrackableSet final : public ITrackable {
         for (const T& element : other._elements) _elements.Add(element);
     }
     TrackableSet& operator=(const TrackableSet&) = delete;
-
-    const std::shared_ptr<TrackerType>& Tracker() const { return _tracker; }
-    void SetTracker(std::shared_ptr<TrackerType> tracker) { _tracker = std::move(tracker); }
-
-    bool Changed() const override { return _tracker != nullptr && _tracker->HasChange(); }
-    std::shared_ptr<ITracker> AnyTracker() const override { return _tracker; }
-    void SetAnyTracker(std::shared_ptr<ITracker> tracker) override {
-        if (tracker == nullptr) {
-            _tracker = nullptr;
-            return;
-        }
-        auto typed = std::dynamic_pointer_cast<TrackerType>(tracker);
-        if (typed == nullptr) throw InvalidCastError("TrackableSet: the tracker is no ISetTracker of its elements");
-        _tracker = std::move(typed);
-    }
 
     std::shared_ptr<TrackableSet> Clone() const { return std::make_shared<TrackableSet>(*this); }
     std::shared_ptr<ITrackable> CloneTrackable() const override { return Clone(); }
@@ -68,21 +54,21 @@ class TrackableSet final : public ITrackable {
     // Records an Add only when the element was not present.
     bool Add(const T& item) {
         if (!_elements.Add(item)) return false;
-        if (_tracker) _tracker->TrackAdd(item);
+        if (auto* tracker = this->Attached()) tracker->TrackAdd(item);
         return true;
     }
 
     bool Remove(const T& item) {
         if (!_elements.Remove(item)) return false;
         if (_elements.Empty()) _elements.Clear();
-        if (_tracker) _tracker->TrackRemove(item);
+        if (auto* tracker = this->Attached()) tracker->TrackRemove(item);
         return true;
     }
 
     // Records a Remove of every element, in enumeration order, before emptying.
     void Clear() {
-        if (_tracker)
-            for (const T& element : _elements) _tracker->TrackRemove(element);
+        if (auto* tracker = this->Attached())
+            for (const T& element : _elements) tracker->TrackRemove(element);
         _elements.Clear();
     }
 
@@ -98,7 +84,6 @@ class TrackableSet final : public ITrackable {
     static inline const bool kRegistered = Register();
 
     Elements _elements;
-    std::shared_ptr<TrackerType> _tracker;
 };
 
 }  // namespace qel

@@ -1,22 +1,28 @@
 #include "userdata/trackable_user_data_tracker_surrogate.h"
 
-#include <string_view>
-
+#include "userdata/detail/poco_surrogate_fields.h"
 #include "userdata/trackable_user_data.h"
 
 namespace qel::Vrel::PellanSupport::GameCommon::Model {
 
 namespace {
 
-template <class T>
-void Envelope(std::optional<EnvelopedObject<T>>& slot, const TrackedValue& value) {
-    slot = EnvelopedObject<T>{value.As<T>()};
-}
+using Surrogate = TrackableUserDataTrackerSurrogate;
 
-template <class T>
-void Unwrap(TrackableUserDataTrackerSurrogate::Tracker& tracker, const TrackedProperty& property,
-            const std::optional<EnvelopedObject<T>>& slot) {
-    if (slot) tracker.ChangeMap.Set(&property, {TrackedValue(), TrackedValue(slot->Value)});
+const PocoSurrogateFields<Surrogate, IUserData>& Fields() {
+    static const PocoSurrogateFields<Surrogate, IUserData> fields{
+        TrackableUserData::PropertyList(),
+        {
+            SurrogateField<&Surrogate::Tag>("Tag"),
+            SurrogateField<&Surrogate::Permission>("Permission"),
+            SurrogateField<&Surrogate::RegisterTime>("RegisterTime"),
+            SurrogateField<&Surrogate::Name>("Name"),
+            SurrogateField<&Surrogate::GemCash>("GemCash"),
+            SurrogateField<&Surrogate::GemEvent>("GemEvent"),
+            SurrogateField<&Surrogate::FateLevel>("FateLevel"),
+        },
+    };
+    return fields;
 }
 
 }  // namespace
@@ -24,24 +30,7 @@ void Unwrap(TrackableUserDataTrackerSurrogate::Tracker& tracker, const TrackedPr
 std::shared_ptr<TrackableUserDataTrackerSurrogate> TrackableUserDataTrackerSurrogate::Convert(const Tracker* tracker) {
     if (tracker == nullptr) return nullptr;
     auto s = std::make_shared<TrackableUserDataTrackerSurrogate>();
-    for (const auto& [property, change] : tracker->ChangeMap) {
-        const std::string_view name = property->Name();
-        if (name == "Tag") {
-            Envelope(s->Tag, change.NewValue);
-        } else if (name == "Permission") {
-            Envelope(s->Permission, change.NewValue);
-        } else if (name == "RegisterTime") {
-            Envelope(s->RegisterTime, change.NewValue);
-        } else if (name == "Name") {
-            Envelope(s->Name, change.NewValue);
-        } else if (name == "GemCash") {
-            Envelope(s->GemCash, change.NewValue);
-        } else if (name == "GemEvent") {
-            Envelope(s->GemEvent, change.NewValue);
-        } else if (name == "FateLevel") {
-            Envelope(s->FateLevel, change.NewValue);
-        }
-    }
+    Fields().Read(*tracker, *s);
     return s;
 }
 
@@ -54,14 +43,7 @@ std::shared_ptr<TrackableUserDataTrackerSurrogate::Tracker> TrackableUserDataTra
 }
 
 void TrackableUserDataTrackerSurrogate::FillTracker(Tracker& tracker) const {
-    const auto& p = TrackableUserData::PropertyTable();
-    Unwrap(tracker, p.Tag, Tag);
-    Unwrap(tracker, p.Permission, Permission);
-    Unwrap(tracker, p.RegisterTime, RegisterTime);
-    Unwrap(tracker, p.Name, Name);
-    Unwrap(tracker, p.GemCash, GemCash);
-    Unwrap(tracker, p.GemEvent, GemEvent);
-    Unwrap(tracker, p.FateLevel, FateLevel);
+    Fields().Fill(*this, tracker);
 }
 
 }  // namespace qel::Vrel::PellanSupport::GameCommon::Model

@@ -1,22 +1,26 @@
 #include "userdata/trackable_user_statistics_tracker_surrogate.h"
 
-#include <string_view>
-
+#include "userdata/detail/poco_surrogate_fields.h"
 #include "userdata/trackable_user_statistics.h"
 
 namespace qel::Vrel::PellanSupport::GameCommon::Model {
 
 namespace {
 
-template <class T>
-void Envelope(std::optional<EnvelopedObject<T>>& slot, const TrackedValue& value) {
-    slot = EnvelopedObject<T>{value.As<T>()};
-}
+using Surrogate = TrackableUserStatisticsTrackerSurrogate;
 
-template <class T>
-void Unwrap(TrackableUserStatisticsTrackerSurrogate::Tracker& tracker, const TrackedProperty& property,
-            const std::optional<EnvelopedObject<T>>& slot) {
-    if (slot) tracker.ChangeMap.Set(&property, {TrackedValue(), TrackedValue(slot->Value)});
+const PocoSurrogateFields<Surrogate, IUserStatistics>& Fields() {
+    static const PocoSurrogateFields<Surrogate, IUserStatistics> fields{
+        TrackableUserStatistics::PropertyList(),
+        {
+            SurrogateField<&Surrogate::PlayCount>("PlayCount"),
+            SurrogateField<&Surrogate::HardestCleared>("HardestCleared"),
+            SurrogateField<&Surrogate::FateExp>("FateExp"),
+            SurrogateField<&Surrogate::DailyExpEarnCount>("DailyExpEarnCount"),
+            SurrogateField<&Surrogate::ExpEarnDate>("ExpEarnDate"),
+        },
+    };
+    return fields;
 }
 
 }  // namespace
@@ -25,20 +29,7 @@ std::shared_ptr<TrackableUserStatisticsTrackerSurrogate> TrackableUserStatistics
     const Tracker* tracker) {
     if (tracker == nullptr) return nullptr;
     auto s = std::make_shared<TrackableUserStatisticsTrackerSurrogate>();
-    for (const auto& [property, change] : tracker->ChangeMap) {
-        const std::string_view name = property->Name();
-        if (name == "PlayCount") {
-            Envelope(s->PlayCount, change.NewValue);
-        } else if (name == "HardestCleared") {
-            Envelope(s->HardestCleared, change.NewValue);
-        } else if (name == "FateExp") {
-            Envelope(s->FateExp, change.NewValue);
-        } else if (name == "DailyExpEarnCount") {
-            Envelope(s->DailyExpEarnCount, change.NewValue);
-        } else if (name == "ExpEarnDate") {
-            Envelope(s->ExpEarnDate, change.NewValue);
-        }
-    }
+    Fields().Read(*tracker, *s);
     return s;
 }
 
@@ -51,12 +42,7 @@ std::shared_ptr<TrackableUserStatisticsTrackerSurrogate::Tracker> TrackableUserS
 }
 
 void TrackableUserStatisticsTrackerSurrogate::FillTracker(Tracker& tracker) const {
-    const auto& p = TrackableUserStatistics::PropertyTable();
-    Unwrap(tracker, p.PlayCount, PlayCount);
-    Unwrap(tracker, p.HardestCleared, HardestCleared);
-    Unwrap(tracker, p.FateExp, FateExp);
-    Unwrap(tracker, p.DailyExpEarnCount, DailyExpEarnCount);
-    Unwrap(tracker, p.ExpEarnDate, ExpEarnDate);
+    Fields().Fill(*this, tracker);
 }
 
 }  // namespace qel::Vrel::PellanSupport::GameCommon::Model

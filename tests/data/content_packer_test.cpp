@@ -112,6 +112,11 @@ struct Breakage {
     const char* message;
 };
 
+// The test list shows a case by its name, not as the bytes of the struct.
+void PrintTo(const Breakage& breakage, std::ostream* out) {
+    *out << breakage.name;
+}
+
 class ContentPackerProblemTest : public ::testing::TestWithParam<Breakage> {};
 
 TEST_P(ContentPackerProblemTest, NamesTheFileAndThePath) {

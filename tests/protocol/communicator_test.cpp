@@ -30,10 +30,7 @@ class FakeSender final : public IPacketSender {
     int32_t timeout = -1;
     std::string name = "Localhost";
 
-    platform::Task<void> SignUp(SignUpCallback onSignUp) override {
-        onSignUp(true, "guest");
-        co_return;
-    }
+    platform::Task<SignUpResult> SignUp() override { co_return SignUpResult::Success("guest"); }
     void Request(const Packet& request, ResponseCallback onResponse) override {
         requests.push_back(request);
         if (onRequest) {
@@ -175,6 +172,19 @@ TEST_F(CommunicatorTest, TransportTroubleNeverRaises) {
     EXPECT_EQ(call.Reply()->Code,
               static_cast<int32_t>(Vrel::PellanSupport::GameCommon::Data::ResultCode::ClientSendFail));
     EXPECT_THROW(alone.EndPointName(), InvalidOperationError);
+}
+
+TEST_F(CommunicatorTest, SignUpAnswersWithTheSendersResult) {
+    auto task = communicator.SignUp();
+    ASSERT_TRUE(task.IsDone());
+    EXPECT_TRUE(task.Result().Succeeded());
+    EXPECT_EQ(task.Result().Token(), "guest");
+    EXPECT_EQ(task.Result().Error(), "");
+
+    Communicator alone;
+    auto lonely = alone.SignUp();
+    ASSERT_TRUE(lonely.IsDone());
+    EXPECT_THROW(lonely.Result(), InvalidOperationError);
 }
 
 TEST_F(CommunicatorTest, ResetMessageLetsAReservedCallCarryAnotherRequest) {

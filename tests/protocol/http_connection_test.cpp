@@ -296,18 +296,17 @@ TEST_F(HttpConnectionTest, GuestSignUp) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer.body);
         gateway.SetSignUpAnswer(c.answer);
-        int calls = 0;
-        bool success = !c.success;
-        std::optional<std::string> text;
-        auto task = communicator.SignUp([&](bool ok, std::optional<std::string> t) {
-            ++calls;
-            success = ok;
-            text = std::move(t);
-        });
+        auto task = communicator.SignUp();
         ASSERT_TRUE(Pump([&] { return task.IsDone(); }));
-        EXPECT_EQ(calls, 1);
-        EXPECT_EQ(success, c.success);
-        EXPECT_EQ(text, c.text);
+        const SignUpResult& result = task.Result();
+        EXPECT_EQ(result.Succeeded(), c.success);
+        if (c.success) {
+            EXPECT_EQ(result.Token(), c.text);
+            EXPECT_EQ(result.Error(), "");
+        } else {
+            EXPECT_EQ(result.Token(), std::nullopt);
+            EXPECT_EQ(result.Error(), c.text);
+        }
     }
     const auto requests = gateway.Requests();
     ASSERT_EQ(requests.size(), cases.size());

@@ -44,15 +44,12 @@ bool TestClient::LoadServiceConfig() {
 }
 
 std::optional<std::string> TestClient::SignUp() {
-    std::optional<std::string> token;
-    bool succeeded = false;
-    auto task = _communicator.SignUp([&](bool ok, std::optional<std::string> text) {
-        succeeded = ok;
-        token = std::move(text);
-    });
+    auto task = _communicator.SignUp();
     Pump([&] { return task.IsDone(); });
-    if (!succeeded) return std::nullopt;
-    return token;
+    if (!task.IsDone()) return std::nullopt;
+    const SignUpResult result = std::move(task).Result();
+    if (!result.Succeeded()) return std::nullopt;
+    return result.Token();
 }
 
 std::optional<Pellan::Core::Message::Reply> TestClient::Send(Pellan::Core::Message::MessagePtr message,

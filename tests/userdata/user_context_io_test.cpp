@@ -69,6 +69,11 @@ struct GoldenRow {
     std::string hex;
 };
 
+// The test list shows a case by its name, not as the bytes of the struct.
+void PrintTo(const GoldenRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
 std::string RowName(const ::testing::TestParamInfo<GoldenRow>& info) {
     return info.param.name;
 }
@@ -300,6 +305,10 @@ struct MalformedRow {
     std::string hex;
     bool changeSet;
 };
+
+void PrintTo(const MalformedRow& row, std::ostream* out) {
+    *out << row.name;
+}
 
 std::string MalformedName(const ::testing::TestParamInfo<MalformedRow>& info) {
     return info.param.name;

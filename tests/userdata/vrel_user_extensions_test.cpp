@@ -281,6 +281,11 @@ struct RefusedRun {
     std::function<void(TrackableUserContext&)> change;
 };
 
+// The test list shows a case by its name, not as the bytes of the struct.
+void PrintTo(const RefusedRun& run, std::ostream* out) {
+    *out << run.name;
+}
+
 class RunRestoreRefusal : public RunRestoreTest, public ::testing::WithParamInterface<RefusedRun> {};
 
 TEST_P(RunRestoreRefusal, FailsAndLeavesTheAccountAsItWas) {
