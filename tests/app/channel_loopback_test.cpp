@@ -98,13 +98,11 @@ class ChannelLoopbackTest : public testing::AppTest {
     }
 
     std::string SignUp() {
-        std::optional<std::string> token;
-        auto task = communicator.SignUp([&](bool ok, std::optional<std::string> text) {
-            if (ok) token = std::move(text);
-        });
+        auto task = communicator.SignUp();
         Pump([&] { return task.IsDone(); });
-        if (!token) throw std::runtime_error("sign-up failed");
-        return *token;
+        const SignUpResult& result = task.Result();
+        if (!result.Succeeded() || !result.Token()) throw std::runtime_error("sign-up failed");
+        return *result.Token();
     }
 
     std::shared_ptr<gcm::PqEnterShop> EnterShop() {

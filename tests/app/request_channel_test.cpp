@@ -44,7 +44,7 @@ class FakeCommunicator final : public ICommunicator {
 
     const std::string& EndPointName() const override { return name; }
     void SetPacketSender(std::shared_ptr<IPacketSender>) override {}
-    Task<void> SignUp(IPacketSender::SignUpCallback) override { co_return; }
+    Task<SignUpResult> SignUp() override { co_return SignUpResult::Failure("not here"); }
     Task<void> SendRequest(ICall& call) override {
         sent.push_back(&call);
         const auto* session = dynamic_cast<const gcm::SessionMessageBase*>(call.Message().get());
