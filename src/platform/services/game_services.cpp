@@ -12,12 +12,6 @@
 #include "platform/services/signed_code.h"
 #include "platform/settings/atomic_file.h"
 #include "platform/task/frame_loop.h"
-#include "platform/ui/blocker.h"
-#include "platform/ui/button.h"
-#include "platform/ui/node.h"
-#include "platform/ui/panel.h"
-#include "platform/ui/scene.h"
-#include "platform/ui/text.h"
 
 namespace qel::platform::services {
 
@@ -175,40 +169,6 @@ void GameServices::ReportProgress(std::string achievementId, double progress, st
     if (_options.signIn == SignInMode::Silent) return;
     const bool ok = _authenticated && !achievementId.empty() && Store(achievementId, progress);
     if (onDone) Post([onDone = std::move(onDone), ok] { onDone(ok); });
-}
-
-namespace {
-
-// Closes the achievement panel on the back key.
-class AchievementPanelInput final : public ui::Component {
-  protected:
-    void OnUpdate() override {
-        if (GetScene().Loop().Input().backPressed) GetNode().Destroy();
-    }
-};
-
-}  // namespace
-
-bool GameServices::ShowAchievementsUI(ui::Scene& scene) {
-    if (!_authenticated) return false;
-    ui::Node& panel = ui::Node::CreateRoot("GameServicesAchievements", scene);
-    panel.AddComponent<ui::Panel>();
-    panel.AddComponent<ui::Blocker>();
-    panel.AddComponent<AchievementPanelInput>();
-    panel.AddChild("Title").AddComponent<ui::Text>("<b>업적</b>");
-    const auto reported = ReportedAchievements();
-    ui::Node& list = panel.AddChild("List");
-    if (reported.empty()) list.AddChild("Empty").AddComponent<ui::Text>("달성한 업적이 없습니다.");
-    for (size_t i = 0; i < reported.size(); ++i) {
-        list.AddChild("Item" + std::to_string(i))
-            .AddComponent<ui::Text>(reported[i].id + "  " + std::to_string(static_cast<int>(reported[i].progress)) +
-                                    "%  " + reported[i].time);
-    }
-    ui::Node& close = panel.AddChild("Close");
-    close.AddChild("Label").AddComponent<ui::Text>("닫기");
-    ui::Node* closeNode = &panel;
-    close.AddComponent<ui::Button>().AddClickListener([closeNode] { closeNode->Destroy(); });
-    return true;
 }
 
 }  // namespace qel::platform::services

@@ -27,10 +27,6 @@
 namespace qel::platform {
 class Config;
 class FrameLoop;
-namespace ui {
-class Node;
-class Scene;
-}  // namespace ui
 }  // namespace qel::platform
 
 namespace qel::platform::services {
@@ -99,11 +95,9 @@ class GameServices {
     // Keeps the report in the file; false when not signed in or the file cannot be written.
     void ReportProgress(std::string achievementId, double progress, std::function<void(bool ok)> onDone);
 
-    // What has been reported, from the file (a file that does not read lists nothing).
+    // What has been reported, from the file (a file that does not read lists nothing); the
+    // game's achievement panel lists these.
     std::vector<Reported> ReportedAchievements() const;
-    // Opens a panel listing them over the scene (closed by its button or the back key);
-    // false when not signed in.
-    bool ShowAchievementsUI(ui::Scene& scene);
 
   private:
     void Post(std::function<void()> callback);
