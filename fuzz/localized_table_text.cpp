@@ -31,9 +31,9 @@ struct FuzzRow : qel::DataTable<FuzzRow> {
 std::shared_ptr<qel::ITemplateTable<int32_t>> MakeTable() {
     const qel::TableType& type = qel::TableType::Of<FuzzRow>();
     auto table = type.NewTable();
-    type.LoadTableFromData(*table,
-                           std::any(std::string(R"([{"Id":1,"Name":"a","Lines":["x"],"Hp":7},{"Id":2,"Name":"b","Hp":8}])")),
-                           /*delayedLoad=*/false);
+    type.LoadTableFromData(
+        *table, std::any(std::string(R"([{"Id":1,"Name":"a","Lines":["x"],"Hp":7},{"Id":2,"Name":"b","Hp":8}])")),
+        /*delayedLoad=*/false);
     return table;
 }
 

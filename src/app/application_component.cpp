@@ -9,8 +9,8 @@
 namespace qel {
 
 using Pellan::Core::Message::MessagePtr;
-using Vrel::PellanSupport::GameCommon::Data::ResultCode;
 using Pellan::Core::Message::Reply;
+using Vrel::PellanSupport::GameCommon::Data::ResultCode;
 
 ApplicationComponent::ApplicationComponent() = default;
 

@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "app/i_graceful_exit.h"
-#include "protocol/i_call.h"
-#include "protocol/i_communicator.h"
-#include "protocol/message_base.h"
 #include "platform/task/task.h"
 #include "platform/ui/component.h"
 #include "platform/ui/node.h"
 #include "platform/ui/object.h"
+#include "protocol/i_call.h"
+#include "protocol/i_communicator.h"
+#include "protocol/message_base.h"
 
 namespace qel {
 

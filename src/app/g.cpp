@@ -1,6 +1,7 @@
 #include "app/g.h"
 
 #include "app/application_component.h"
+#include "app/communicator_component.h"
 #include "app/game_component.h"
 #include "app/global_objects.h"
 #include "app/services/analytics_manager.h"
@@ -9,7 +10,6 @@
 #include "app/services/localization_manager.h"
 #include "app/services/preferences.h"
 #include "app/services/resource_manager.h"
-#include "app/communicator_component.h"
 #include "core/log_manager.h"
 #include "data/pellan_support/result_code.h"
 #include "platform/task/awaitables.h"
@@ -47,30 +47,78 @@ Hub& TheHub() {
 
 }  // namespace
 
-qel::ApplicationComponent* G::ApplicationComponent() { return TheHub().applicationComponent; }
-void G::SetApplicationComponent(qel::ApplicationComponent* component) { TheHub().applicationComponent = component; }
-qel::Preferences* G::Preferences() { return TheHub().preferences; }
-void G::SetPreferences(qel::Preferences* preferences) { TheHub().preferences = preferences; }
-qel::ResourceManager* G::ResourceManager() { return TheHub().resourceManager; }
-void G::SetResourceManager(qel::ResourceManager* manager) { TheHub().resourceManager = manager; }
-qel::AudioManager* G::AudioManager() { return TheHub().audioManager; }
-void G::SetAudioManager(qel::AudioManager* manager) { TheHub().audioManager = manager; }
-qel::LocalizationManager* G::LocalizationManager() { return TheHub().localizationManager; }
-void G::SetLocalizationManager(qel::LocalizationManager* manager) { TheHub().localizationManager = manager; }
-qel::UiManager* G::UiManager() { return TheHub().uiManager; }
-void G::SetUiManager(qel::UiManager* manager) { TheHub().uiManager = manager; }
-qel::AdvertManager* G::AdvertManager() { return TheHub().advertManager; }
-void G::SetAdvertManager(qel::AdvertManager* manager) { TheHub().advertManager = manager; }
-qel::InAppPurchaseManager* G::InAppPurchaseManager() { return TheHub().inAppPurchaseManager; }
-void G::SetInAppPurchaseManager(qel::InAppPurchaseManager* manager) { TheHub().inAppPurchaseManager = manager; }
-qel::AchievementManager* G::AchievementManager() { return TheHub().achievementManager; }
-void G::SetAchievementManager(qel::AchievementManager* manager) { TheHub().achievementManager = manager; }
-qel::GameComponent* G::GameComponent() { return TheHub().gameComponent; }
-void G::SetGameComponent(qel::GameComponent* component) { TheHub().gameComponent = component; }
-ICommunicator* G::Comm() { return TheHub().comm; }
-void G::SetComm(ICommunicator* communicator) { TheHub().comm = communicator; }
-IAnalyticsEventLogger* G::Analytics() { return TheHub().analytics; }
-void G::SetAnalytics(IAnalyticsEventLogger* analytics) { TheHub().analytics = analytics; }
+qel::ApplicationComponent* G::ApplicationComponent() {
+    return TheHub().applicationComponent;
+}
+void G::SetApplicationComponent(qel::ApplicationComponent* component) {
+    TheHub().applicationComponent = component;
+}
+qel::Preferences* G::Preferences() {
+    return TheHub().preferences;
+}
+void G::SetPreferences(qel::Preferences* preferences) {
+    TheHub().preferences = preferences;
+}
+qel::ResourceManager* G::ResourceManager() {
+    return TheHub().resourceManager;
+}
+void G::SetResourceManager(qel::ResourceManager* manager) {
+    TheHub().resourceManager = manager;
+}
+qel::AudioManager* G::AudioManager() {
+    return TheHub().audioManager;
+}
+void G::SetAudioManager(qel::AudioManager* manager) {
+    TheHub().audioManager = manager;
+}
+qel::LocalizationManager* G::LocalizationManager() {
+    return TheHub().localizationManager;
+}
+void G::SetLocalizationManager(qel::LocalizationManager* manager) {
+    TheHub().localizationManager = manager;
+}
+qel::UiManager* G::UiManager() {
+    return TheHub().uiManager;
+}
+void G::SetUiManager(qel::UiManager* manager) {
+    TheHub().uiManager = manager;
+}
+qel::AdvertManager* G::AdvertManager() {
+    return TheHub().advertManager;
+}
+void G::SetAdvertManager(qel::AdvertManager* manager) {
+    TheHub().advertManager = manager;
+}
+qel::InAppPurchaseManager* G::InAppPurchaseManager() {
+    return TheHub().inAppPurchaseManager;
+}
+void G::SetInAppPurchaseManager(qel::InAppPurchaseManager* manager) {
+    TheHub().inAppPurchaseManager = manager;
+}
+qel::AchievementManager* G::AchievementManager() {
+    return TheHub().achievementManager;
+}
+void G::SetAchievementManager(qel::AchievementManager* manager) {
+    TheHub().achievementManager = manager;
+}
+qel::GameComponent* G::GameComponent() {
+    return TheHub().gameComponent;
+}
+void G::SetGameComponent(qel::GameComponent* component) {
+    TheHub().gameComponent = component;
+}
+ICommunicator* G::Comm() {
+    return TheHub().comm;
+}
+void G::SetComm(ICommunicator* communicator) {
+    TheHub().comm = communicator;
+}
+IAnalyticsEventLogger* G::Analytics() {
+    return TheHub().analytics;
+}
+void G::SetAnalytics(IAnalyticsEventLogger* analytics) {
+    TheHub().analytics = analytics;
+}
 
 Vrel::TrackableUserContextKeeper& G::RemoteKeeper() {
     static Vrel::TrackableUserContextKeeper keeper;

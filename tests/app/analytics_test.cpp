@@ -89,9 +89,8 @@ TEST_F(AnalyticsTest, MilestonesAndSaving) {
         bool milestone;
         bool save;
     };
-    const Case cases[] = {{1, true, true},   {2, true, true},  {3, true, true},   {4, false, true},
-                          {5, true, true},   {7, true, true},  {10, true, true},  {15, true, true},
-                          {16, false, true}, {17, false, false}};
+    const Case cases[] = {{1, true, true}, {2, true, true},  {3, true, true},  {4, false, true},  {5, true, true},
+                          {7, true, true}, {10, true, true}, {15, true, true}, {16, false, true}, {17, false, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
         const auto state = AnalyticsManager::CheckState(c.count);
@@ -135,8 +134,8 @@ TEST_F(AnalyticsTest, EventsOfTheFirstTenSecondsAreSentInOrderBeforeLaterOnes) {
     attribution->Init();
     analytics->Event(EventType::ClearAct, 2);
     analytics->Event(EventType::AssetBundleDownloadFinish, 3.25f);
-    analytics->Event(EventType::SetUserId, -1, "tag");   // never sent
-    analytics->Event(EventType::BattleWin, 2010001);     // never sent
+    analytics->Event(EventType::SetUserId, -1, "tag");  // never sent
+    analytics->Event(EventType::BattleWin, 2010001);    // never sent
     ui.StepSeconds(5);
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(attribution->DelayedEventCount(), 4u);
@@ -147,9 +146,9 @@ TEST_F(AnalyticsTest, EventsOfTheFirstTenSecondsAreSentInOrderBeforeLaterOnes) {
     ui.StepSeconds(1);
     EXPECT_EQ(quits, 1);
     analytics->Event(EventType::BuyScenarioTry, 0, "503201");
-    EXPECT_EQ(Sent(), (std::vector<std::string>{"af_level_achieved {af_level=2}",
-                                                "AssetBundleDownloadFinish {ElapsedTime=3.25}",
-                                                "BuyScenarioTry_try_503201"}));
+    EXPECT_EQ(Sent(),
+              (std::vector<std::string>{"af_level_achieved {af_level=2}",
+                                        "AssetBundleDownloadFinish {ElapsedTime=3.25}", "BuyScenarioTry_try_503201"}));
 }
 
 TEST_F(AnalyticsTest, RevenueGoesOnlyWithThePurchaseOfItsProduct) {
@@ -160,18 +159,23 @@ TEST_F(AnalyticsTest, RevenueGoesOnlyWithThePurchaseOfItsProduct) {
     analytics->Event(EventType::PurchaseGem, 77, "77");
     IapEventChannel::Shared().Raise(500100, 12.5f, "KRW");  // what the purchase manager raises
     analytics->Event(EventType::PurchasePackage, 500100, "500100");
-    EXPECT_EQ(Sent(), (std::vector<std::string>{
-                          "af_level_achieved {af_level=77}", "PurchaseGem_success_77",
-                          "cashitem_purchased {af_currency=USD, af_revenue=4.99, af_quantity=1, af_content_id=77}",
-                          "PurchaseGem_success_77", "cashitem_purchased", "PurchasePackage_success_500100",
-                          "cashitem_purchased {af_currency=KRW, af_revenue=12.5, af_quantity=1, af_content_id=500100}"}));
+    EXPECT_EQ(Sent(),
+              (std::vector<std::string>{
+                  "af_level_achieved {af_level=77}", "PurchaseGem_success_77",
+                  "cashitem_purchased {af_currency=USD, af_revenue=4.99, af_quantity=1, af_content_id=77}",
+                  "PurchaseGem_success_77", "cashitem_purchased", "PurchasePackage_success_500100",
+                  "cashitem_purchased {af_currency=KRW, af_revenue=12.5, af_quantity=1, af_content_id=500100}"}));
     EXPECT_FALSE(attribution->HasPredefinedParams(77));
 }
 
 TEST_F(AnalyticsTest, NumbersAreWrittenWithAtMostSevenSignificantDigits) {
-    const std::pair<float, const char*> cases[] = {{3.0f, "3"},          {4.99f, "4.99"},    {0.5f, "0.5"},
-                                                   {-1.0f, "-1"},        {1234567.0f, "1234567"},
-                                                   {12345678.0f, "1.234568E+07"}, {2010001.0f, "2010001"}};
+    const std::pair<float, const char*> cases[] = {{3.0f, "3"},
+                                                   {4.99f, "4.99"},
+                                                   {0.5f, "0.5"},
+                                                   {-1.0f, "-1"},
+                                                   {1234567.0f, "1234567"},
+                                                   {12345678.0f, "1.234568E+07"},
+                                                   {2010001.0f, "2010001"}};
     for (const auto& [value, text] : cases) EXPECT_EQ(AttributionManager::FloatText(value), text) << value;
 }
 

@@ -14,7 +14,7 @@ TEST(BuildSettingsTest, TheTargetNamesTheBuildKind) {
         bool isPublic, isQa, isDev;
     };
     const Case cases[] = {
-        {"Public", true, false, false}, {"Qa", false, true, false}, {"Alpha", false, false, false},
+        {"Public", true, false, false}, {"Qa", false, true, false},     {"Alpha", false, false, false},
         {"Hot", false, false, true},    {"public", false, false, true},
     };
     for (const auto& c : cases) {

@@ -22,6 +22,7 @@
 #include "protocol/message/pq_enter_shop.h"
 #include "protocol/message/pq_login.h"
 #include "protocol/message/pr_login.h"
+#include "protocol/sign_up_result.h"
 #include "protocol/server_end_point_data.h"
 #include "support/server_process.h"
 #include "userdata/vrel_user_extensions.h"
@@ -60,8 +61,7 @@ class LoginKeepingGame final : public GameComponent {
 
 class ChannelLoopbackTest : public testing::AppTest {
   protected:
-    ChannelLoopbackTest()
-        : http(ui.Loop()), config(platform::Config::LoadFile(test::ServerProcess::ConfigFile())) {
+    ChannelLoopbackTest() : http(ui.Loop()), config(platform::Config::LoadFile(test::ServerProcess::ConfigFile())) {
         config.SetOverride("serverEndPoints.Localhost.host", "127.0.0.1");
         config.SetOverride("serverEndPoints.Localhost.port", std::to_string(server.Port()));
         endPoint = std::make_shared<ServerEndPointData>(/*allowElevation=*/false, "Localhost", 10, config);
@@ -100,7 +100,8 @@ class ChannelLoopbackTest : public testing::AppTest {
     std::string SignUp() {
         auto task = communicator.SignUp();
         Pump([&] { return task.IsDone(); });
-        const SignUpResult& result = task.Result();
+        if (!task.IsDone()) throw std::runtime_error("sign-up did not finish");
+        const SignUpResult result = std::move(task).Result();
         if (!result.Succeeded() || !result.Token()) throw std::runtime_error("sign-up failed");
         return *result.Token();
     }

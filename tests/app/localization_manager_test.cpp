@@ -67,7 +67,9 @@ class LocalizationManagerTest : public testing::AppTest {
         Nls::Reset();
     }
 
-    void Run(platform::Task<void> task) { ASSERT_TRUE(ui.StepUntil([&] { return task.IsDone(); }, 50)); }
+    void Run(platform::Task<void> task) {
+        ASSERT_TRUE(ui.StepUntil([&] { return task.IsDone(); }, 50));
+    }
 
     testing::DesignTables tables;
     LocalizationManager* manager = nullptr;
@@ -79,9 +81,9 @@ TEST_F(LocalizationManagerTest, PatchingSetsNamedFieldsAndSkipsBadLinesAlone) {
     auto table = Creatures(R"([{"Id": 101, "Name": "박쥐", "Lines": ["a", "b", "c", "d", "e"], "Hp": 3}])");
     const std::string text =
         "X.101.Name\t박쥐\tBlade\n"
-        "Creature.999.Name\t없음\tNobody\n"       // no such row
-        "Creature.101.Name\tonly two columns\n"   // too few columns
-        "Creature.101\t주소\tShort address\n"     // two address parts
+        "Creature.999.Name\t없음\tNobody\n"      // no such row
+        "Creature.101.Name\tonly two columns\n"  // too few columns
+        "Creature.101\t주소\tShort address\n"    // two address parts
         "Creature.abc.Name\t-\tNot a number\n"
         "Creature.101.Hp\t3\tnot a text field\n"
         "Creature.101.Unknown\t-\tno such field\n"
@@ -126,8 +128,9 @@ TEST_F(LocalizationManagerTest, ALanguageSwitchPatchesTablesLoadsTextsAndRaisesI
     EXPECT_EQ(Nls::Str("알림"), "알림");
     EXPECT_EQ(listener.raised, 3);
     EXPECT_EQ(manager->CurrentLanguageCode(), LanguageCode::Korean);
-    EXPECT_EQ(scripts, (std::vector<std::pair<LanguageCode, bool>>{
-                           {LanguageCode::Korean, true}, {LanguageCode::English, false}, {LanguageCode::Korean, false}}));
+    EXPECT_EQ(scripts,
+              (std::vector<std::pair<LanguageCode, bool>>{
+                  {LanguageCode::Korean, true}, {LanguageCode::English, false}, {LanguageCode::Korean, false}}));
 }
 
 TEST_F(LocalizationManagerTest, InitWithoutALanguageEndsInEnglishFromTheApplicationTable) {
@@ -138,8 +141,8 @@ TEST_F(LocalizationManagerTest, InitWithoutALanguageEndsInEnglishFromTheApplicat
         LanguageCode CurrentLanguageCode() const override { return language; }
     };
     const Fixed none(LanguageCode::None);
-    for (const ILocaleInitializer* initializer : {static_cast<const ILocaleInitializer*>(nullptr),
-                                                  static_cast<const ILocaleInitializer*>(&none)}) {
+    for (const ILocaleInitializer* initializer :
+         {static_cast<const ILocaleInitializer*>(nullptr), static_cast<const ILocaleInitializer*>(&none)}) {
         Nls::Reset();
         Run(manager->Init(initializer));
         EXPECT_EQ(manager->CurrentLanguageCode(), LanguageCode::English);

@@ -65,8 +65,8 @@ TEST_F(PreferencesTest, StoredTextsReadAsTheirRecordsSay) {
     };
     const Case cases[] = {
         {"{}", false, false, false, true, LanguageCode::None},
-        {R"({"_bgm":true,"_sfx":false,"_text":true,"_stateFX":false,"_languageCode":"Japanese"})", true, false,
-         true, false, LanguageCode::Japanese},
+        {R"({"_bgm":true,"_sfx":false,"_text":true,"_stateFX":false,"_languageCode":"Japanese"})", true, false, true,
+         false, LanguageCode::Japanese},
         {R"({"_bgm":true,"_unknown":5,"_languageCode":23})", true, false, false, true, LanguageCode::Korean},
     };
     for (const auto& c : cases) {
@@ -92,9 +92,9 @@ TEST_F(PreferencesTest, UnreadableSettingsAreLoggedReplacedByDefaultsAndOverwrit
         std::string playConfigText;
     };
     const std::vector<Case> bad = {
-        {R"({"_bgm":true,"_sfx")", R"({"PrevScenario":3)"},  // truncated
-        {R"({"_bgm":"yes"})", R"({"PrevScenario":"three"})"},  // wrong types
-        {R"([1,2,3])", R"(17)"},                               // not a record
+        {R"({"_bgm":true,"_sfx")", R"({"PrevScenario":3)"},                // truncated
+        {R"({"_bgm":"yes"})", R"({"PrevScenario":"three"})"},              // wrong types
+        {R"([1,2,3])", R"(17)"},                                           // not a record
         {std::string("\x01\xff\x00\x9c", 4), std::string("\x00\x00", 2)},  // binary
     };
     for (const auto& c : bad) {

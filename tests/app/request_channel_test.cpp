@@ -10,6 +10,7 @@
 #include "app/g.h"
 #include "app/game_component.h"
 #include "app_fixture.h"
+#include "protocol/sign_up_result.h"
 #include "data/pellan_support/result_code.h"
 #include "platform/ui/node.h"
 #include "protocol/communicator.h"
@@ -26,8 +27,8 @@ namespace gcm = Vrel::PellanSupport::GameCommon::Message;
 using Pellan::Core::Message::MessageList;
 using Pellan::Core::Message::MessagePtr;
 using Pellan::Core::Message::Reply;
-using Vrel::PellanSupport::GameCommon::Data::ResultCode;
 using platform::Task;
+using Vrel::PellanSupport::GameCommon::Data::ResultCode;
 
 constexpr int32_t kQueueFull = static_cast<int32_t>(ResultCode::RequestQueueFull);
 constexpr int32_t kSendFail = static_cast<int32_t>(ResultCode::ClientSendFail);
@@ -44,7 +45,7 @@ class FakeCommunicator final : public ICommunicator {
 
     const std::string& EndPointName() const override { return name; }
     void SetPacketSender(std::shared_ptr<IPacketSender>) override {}
-    Task<SignUpResult> SignUp() override { co_return SignUpResult::Failure("not here"); }
+    Task<SignUpResult> SignUp() override { co_return SignUpResult::Failure("not used"); }
     Task<void> SendRequest(ICall& call) override {
         sent.push_back(&call);
         const auto* session = dynamic_cast<const gcm::SessionMessageBase*>(call.Message().get());
@@ -234,7 +235,8 @@ TEST_F(RequestChannelTest, TheCallersHandlerDecidesWhetherTheGameComponentSeesAM
     };
     const std::vector<Case> cases = {
         {"no handler", nullptr, {"game:PrLogin"}},
-        {"a handler that declines", std::make_shared<RecordingHandler>(journal, false),
+        {"a handler that declines",
+         std::make_shared<RecordingHandler>(journal, false),
          {"caller:PrLogin", "game:PrLogin"}},
         {"a handler that takes", std::make_shared<RecordingHandler>(journal, true), {"caller:PrLogin"}},
     };

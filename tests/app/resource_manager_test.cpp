@@ -110,11 +110,11 @@ TEST_F(ResourceManagerTest, AStoppedLoadStillCallsBackOnceWithNothing) {
     WriteAsset("Loc/a.txt", "a");
     int calls = 0;
     bool gotAsset = false;
-    platform::TaskHandle handle = resources.LoadAssetAsync<TextAsset>(
-        AssetCategoryType::Localization, "a", [&](std::shared_ptr<const TextAsset> asset) {
-            ++calls;
-            gotAsset = asset != nullptr;
-        });
+    platform::TaskHandle handle = resources.LoadAssetAsync<TextAsset>(AssetCategoryType::Localization, "a",
+                                                                      [&](std::shared_ptr<const TextAsset> asset) {
+                                                                          ++calls;
+                                                                          gotAsset = asset != nullptr;
+                                                                      });
     handle.Stop();
     ui.StepFrames(3);
     EXPECT_EQ(calls, 1);
@@ -144,7 +144,8 @@ TEST_F(ResourceManagerTest, ThePolicyTableLoadsByFullKeyAndIsReplacedWhole) {
 TEST_F(ResourceManagerTest, InstantiationGivesTheComponentOrNothing) {
     platform::ui::NodeTemplates::Register(
         "UI/Game/SelectScenario", [](Node& root) { root.AddComponent<Marker>(); }, templates);
-    platform::ui::NodeTemplates::Register("UI/Game/Plain", [](Node&) {}, templates);
+    platform::ui::NodeTemplates::Register(
+        "UI/Game/Plain", [](Node&) {}, templates);
     Node& parent = Node::Create("Parent");
     struct Case {
         const char* name;
@@ -154,11 +155,11 @@ TEST_F(ResourceManagerTest, InstantiationGivesTheComponentOrNothing) {
         SCOPED_TRACE(c.name);
         int calls = 0;
         Marker* made = nullptr;
-        platform::Task<void> task = resources.ProcessInstantiate<Marker>(AssetCategoryType::UiPrefabGame, c.name,
-                                                                         &parent, [&](Marker* marker) {
-                                                                             ++calls;
-                                                                             made = marker;
-                                                                         });
+        platform::Task<void> task =
+            resources.ProcessInstantiate<Marker>(AssetCategoryType::UiPrefabGame, c.name, &parent, [&](Marker* marker) {
+                ++calls;
+                made = marker;
+            });
         ASSERT_TRUE(ui.StepUntil([&] { return task.IsDone(); }, 10));
         EXPECT_EQ(calls, 1);
         EXPECT_EQ(made != nullptr, c.expected);

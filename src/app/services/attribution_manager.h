@@ -5,9 +5,9 @@
 // them and holds a graceful exit back; then it sends the queue in order and sends later
 // events at once. A start failure stops tracking for the rest of the process.
 //
-// Purchases: LogInAppPurchaseEvent (the listener of IapEventChannel) records the revenue parameters of a product; the shop's
-// PurchaseGem or PurchasePackage event for that product (its float is the product id)
-// carries them to "cashitem_purchased" and consumes them. No other event takes them.
+// Purchases: LogInAppPurchaseEvent (the listener of IapEventChannel) records the revenue parameters of a product; the
+// shop's PurchaseGem or PurchasePackage event for that product (its float is the product id) carries them to
+// "cashitem_purchased" and consumes them. No other event takes them.
 //
 // The developer key is a setting ("attribution.developerKey"), never logged.
 
@@ -54,7 +54,8 @@ class AttributionManager final : public platform::ui::Component {
     void Init();
     void LogEvent(EventType type, float fParam, const std::string& sParam);
     void LogInAppPurchaseEvent(int32_t productId, float price, const std::string& currency);
-    void TrackRichEvent(EventType type, float fParam, const std::string& sParam, const std::optional<Parameters>& extras);
+    void TrackRichEvent(EventType type, float fParam, const std::string& sParam,
+                        const std::optional<Parameters>& extras);
 
     bool IsInitialized() const { return _isInitialized; }
     bool ReadyToTrack() const { return _readyToTrack; }

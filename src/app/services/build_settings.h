@@ -24,9 +24,7 @@ class BuildSettings {
 
     static bool IsPublicTarget() { return Target() == PublicTarget; }
     static bool IsQaTarget() { return Target() == QaTarget; }
-    static bool IsDevTarget() {
-        return Target() != PublicTarget && Target() != AlphaTarget && Target() != QaTarget;
-    }
+    static bool IsDevTarget() { return Target() != PublicTarget && Target() != AlphaTarget && Target() != QaTarget; }
     static const std::string& ServerName() { return Target(); }
 };
 

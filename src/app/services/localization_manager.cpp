@@ -140,11 +140,13 @@ platform::Task<void> LocalizationManager::SetLanguage(LanguageCode languageCode,
         const TableMap tables = _dataTables;
         for (const auto& [dataName, table] : tables) {
             if (!table) continue;
-            const std::optional<std::string> text = co_await LoadText(AssetCategoryType::Localization, dataName + "@" + keyCode);
+            const std::optional<std::string> text =
+                co_await LoadText(AssetCategoryType::Localization, dataName + "@" + keyCode);
             if (text) PatchTable(*table, *text);
         }
         if (forceReloadNls || !Nls::ContainsLanguage(languageCode)) {
-            const std::optional<std::string> text = co_await LoadText(AssetCategoryType::Localization, "NlsString@" + keyCode);
+            const std::optional<std::string> text =
+                co_await LoadText(AssetCategoryType::Localization, "NlsString@" + keyCode);
             if (text && !text->empty()) {
                 try {
                     Nls::LoadTableFromText(languageCode, *text, forceReloadNls);

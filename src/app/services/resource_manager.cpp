@@ -48,7 +48,7 @@ std::optional<std::string> ResourceManager::KeyOf(AssetCategoryType category, st
 }
 
 platform::Task<void> ResourceManager::ProcessLoadAssetPolicyTable(std::string key,
-                                                                   std::function<void(std::string)> callback) {
+                                                                  std::function<void(std::string)> callback) {
     detail::OnceCallback<std::string> once(std::move(callback));
     co_await ProcessLoadAssetInternal<platform::TextAsset>(
         std::move(key), /*release=*/true,

@@ -132,7 +132,8 @@ class ResourceManager final : public platform::ui::Component {
     template <class T>
     platform::TaskHandle InstantiateAsync(AssetCategoryType category, std::string name, platform::ui::Node* parent,
                                           std::function<void(T*)> callback) {
-        return platform::StartTask(*this, ProcessInstantiate<T>(category, std::move(name), parent, std::move(callback)));
+        return platform::StartTask(*this,
+                                   ProcessInstantiate<T>(category, std::move(name), parent, std::move(callback)));
     }
 
     // Ends a kept load; nothing for null or an asset the manager does not keep.

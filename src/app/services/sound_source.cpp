@@ -18,8 +18,7 @@ void SoundSource::RegisterTemplate(const std::string& address, float volume, boo
     const size_t slash = address.rfind('/');
     std::string clip = slash == std::string::npos ? address : address.substr(slash + 1);
     platform::ui::NodeTemplates::Register(
-        address,
-        [clip, volume, loop](platform::ui::Node& root) { root.AddComponent<SoundSource>(clip, volume, loop); },
+        address, [clip, volume, loop](platform::ui::Node& root) { root.AddComponent<SoundSource>(clip, volume, loop); },
         registry);
 }
 
