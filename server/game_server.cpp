@@ -73,9 +73,13 @@ GameServer::GameServer(ServerParts parts) : _parts(parts), _http(std::make_uniqu
         tServed = false;
     });
 
-    _http->Get("/ServiceConfig", [this](const httplib::Request& request, httplib::Response& response) {
-        Serve(Endpoint::ServiceConfig, request, response, &GameServer::ServiceConfig);
-    });
+    // Also under the load-balancer paths of the "Hot" and "Qa" end points, so one loopback server
+    // can stand for each of them.
+    for (const char* path : {"/ServiceConfig", "/hot/balance/ServiceConfig", "/rc/balance/ServiceConfig"}) {
+        _http->Get(path, [this](const httplib::Request& request, httplib::Response& response) {
+            Serve(Endpoint::ServiceConfig, request, response, &GameServer::ServiceConfig);
+        });
+    }
     _http->Post("/signup", [this](const httplib::Request& request, httplib::Response& response) {
         Serve(Endpoint::SignUp, request, response, &GameServer::SignUp);
     });
