@@ -94,7 +94,8 @@ TEST_F(UiDemoTest, ShowsThePanelTypesTextAndOpensAndClosesTheModal) {
     EXPECT_NE(screen.find("옛날 옛적 깊은 숲 속에 붉은 용이 살았습니다."), std::string::npos) << screen;
 
     // The image fades out and comes back.
-    EXPECT_FALSE(ui->WaitForAbsence("[portrait_dragon]").empty());
+    // It is gone for a moment in each fade: a loaded machine may need several fades to see it.
+    EXPECT_FALSE(ui->WaitForAbsence("[portrait_dragon]", 1000).empty());
     EXPECT_FALSE(ui->WaitFor("[portrait_dragon]").empty());
 
     // The locked button refuses and says why.
@@ -127,6 +128,37 @@ TEST_F(UiDemoTest, ShowsThePanelTypesTextAndOpensAndClosesTheModal) {
     ASSERT_FALSE(screen.empty()) << ui->Capture();
     EXPECT_NE(screen.find("exit 0"), std::string::npos) << screen;
     EXPECT_EQ(screen.find("┌"), std::string::npos) << screen;
+}
+
+TEST_F(UiDemoTest, AMessageBoxAsksAndTheAnswerComesBack) {
+    auto ui = Start(80, 24);
+    ASSERT_FALSE(ui->WaitFor("[3] 질문 Ask").empty()) << ui->Capture();
+
+    ui->SendKeys("3");
+    std::string screen = ui->WaitFor("[y] 예  [n] 아니요");
+    ASSERT_FALSE(screen.empty()) << ui->Capture();
+    EXPECT_NE(screen.find("용과 싸우시겠습니까? Fight the dragon?"), std::string::npos) << screen;
+    // Beneath the box nothing has a key.
+    EXPECT_EQ(screen.find("[3] 질문 Ask"), std::string::npos) << screen;
+    ui->SendKeys("y");
+    screen = ui->WaitFor("답 Answer: 예 Yes");
+    ASSERT_FALSE(screen.empty()) << ui->Capture();
+    EXPECT_EQ(screen.find("Fight the dragon?"), std::string::npos) << screen;
+
+    // The back key closes the box without an answer; Enter says yes.
+    ui->SendKeys("3");
+    ASSERT_FALSE(ui->WaitFor("[y] 예  [n] 아니요").empty()) << ui->Capture();
+    ui->SendKeys("Escape");
+    ASSERT_FALSE(ui->WaitFor("답 Answer: 없음 None").empty()) << ui->Capture();
+    ui->SendKeys("3");
+    ASSERT_FALSE(ui->WaitFor("[y] 예  [n] 아니요").empty()) << ui->Capture();
+    ui->SendKeys("Enter");
+    ASSERT_FALSE(ui->WaitFor("답 Answer: 예 Yes").empty()) << ui->Capture();
+
+    ui->SendKeys("q");
+    ASSERT_FALSE(ui->WaitFor("Quit?").empty()) << ui->Capture();
+    ui->SendKeys("y");
+    EXPECT_FALSE(ui->WaitFor("exit 0").empty()) << ui->Capture();
 }
 
 TEST_F(UiDemoTest, FillsALargerTerminalAndFollowsAResize) {

@@ -17,8 +17,8 @@
 #include "platform/device/device.h"
 #include "platform/log.h"
 #include "platform/term/presenter.h"
-#include "platform/term/ui_demo.h"
 #include "platform/ui/scene.h"
+#include "ui_demo_main.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
         const Config& config = Config::Current();
         Log::SetFile(LogFile(config));
         qel::LogManager::SetAdapter(qel::DebugLoggerFactoryAdapter::FromSettings(config));
-        if (uiDemo) return term::RunUiDemo();
+        if (uiDemo) return qel::RunUiDemo();
         if (describe) {
             std::cout << "qel " << QEL_VERSION << " (" << QEL_BUILD_TYPE << ")\n";
             std::cout << "settings: " << config.Source().string() << "\n" << config.Describe();

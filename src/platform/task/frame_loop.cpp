@@ -147,7 +147,6 @@ void FrameLoop::Tick(double gameDt, double realDt) {
     _phase = Phase::ScreenLoad;
     RunHandlers(Phase::ScreenLoad);
 
-    _input = {};
     _phase.reset();
     _ticking = false;
 }

@@ -61,13 +61,6 @@ class Subscription {
     std::shared_ptr<detail::PhaseHandler> _handler;
 };
 
-// Input seen in this frame: set by the front end (or a test driver) before Tick, cleared
-// when the frame ends.
-struct FrameInput {
-    bool backPressed = false;
-    bool pointerPressed = false;
-};
-
 // The real clock of RunRealTime; tests give a fake one.
 struct RealTimeSource {
     std::function<double()> now;  // seconds, monotonic
@@ -126,9 +119,6 @@ class FrameLoop {
     // The phase running now; empty between frames.
     std::optional<Phase> CurrentPhase() const noexcept { return _phase; }
 
-    FrameInput& Input() noexcept { return _input; }
-    const FrameInput& Input() const noexcept { return _input; }
-
     void SetErrorSink(ErrorSink sink) { _errorSink = std::move(sink); }
     // Hands a message to the error sink; never throws.
     void ReportError(std::string_view message) noexcept;
@@ -178,7 +168,6 @@ class FrameLoop {
     std::atomic<bool> _hasPosted{false};
 
     ErrorSink _errorSink;
-    FrameInput _input;
     std::optional<Phase> _phase;
     double _timeScale = 1;
     double _gameTime = 0;

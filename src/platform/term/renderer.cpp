@@ -18,6 +18,8 @@ constexpr int kMinPopupWidth = 30;
 constexpr int kMaxBarWidth = 40;
 // Paragraphs are measured unwrapped at this width.
 constexpr int kUnbounded = 1 << 20;
+// " │ " between columns set side by side.
+constexpr int kColumnGap = 3;
 
 struct LaidLine {
     StyledLine text;
@@ -34,7 +36,70 @@ int BarWidth(int width, int labelWidth) {
     return std::clamp(width - labelWidth - 6, 4, kMaxBarWidth);
 }
 
+std::vector<Block> LayoutItems(const std::vector<ViewItem>& items, int width);
+
+// The lines of blocks, scroll views included whole.
+std::vector<LaidLine> Lines(std::vector<Block> blocks) {
+    std::vector<LaidLine> lines;
+    for (Block& block : blocks)
+        for (LaidLine& line : block.lines) lines.push_back(std::move(line));
+    return lines;
+}
+
+void PadTo(StyledLine& line, int width) {
+    int missing = width - LineWidth(line);
+    if (missing > 0) line.push_back({std::string(static_cast<size_t>(missing), ' '), {}});
+}
+
+// The columns side by side when each gets its minimum width, else one below another.
+void AppendColumns(const ViewItem& item, int width, std::vector<LaidLine>& out) {
+    const int count = static_cast<int>(item.columns.size());
+    if (count == 0) return;
+    const int separators = kColumnGap * (count - 1);
+    const int columnWidth = (width - separators) / count;
+    if (count == 1 || columnWidth < std::max(item.minColumnWidth, 1)) {
+        for (size_t i = 0; i < item.columns.size(); ++i) {
+            if (i > 0) out.push_back({{}, true});
+            for (LaidLine& line : Lines(LayoutItems(item.columns[i], width))) out.push_back(std::move(line));
+        }
+        return;
+    }
+    std::vector<std::vector<LaidLine>> columns;
+    size_t rows = 0;
+    for (const auto& column : item.columns) {
+        columns.push_back(Lines(LayoutItems(column, columnWidth)));
+        rows = std::max(rows, columns.back().size());
+    }
+    for (size_t row = 0; row < rows; ++row) {
+        StyledLine line;
+        for (int c = 0; c < count; ++c) {
+            if (c > 0) line.push_back({" │ ", {Attr::Dim}});
+            const auto& column = columns[static_cast<size_t>(c)];
+            StyledLine cell = row < column.size() ? column[row].text : StyledLine{};
+            if (c + 1 < count) PadTo(cell, columnWidth);
+            for (Span& span : cell) line.push_back(std::move(span));
+        }
+        out.push_back({std::move(line)});
+    }
+}
+
 void AppendItemLines(const ViewItem& item, int width, std::vector<LaidLine>& out) {
+    if (item.indent > 0 && width > item.indent + 1) {
+        std::vector<LaidLine> inner;
+        ViewItem plain = item;
+        plain.indent = 0;
+        AppendItemLines(plain, width - item.indent, inner);
+        for (LaidLine& line : inner) {
+            if (!line.gap)
+                line.text.insert(line.text.begin(), Span{std::string(static_cast<size_t>(item.indent), ' '), {}});
+            out.push_back(std::move(line));
+        }
+        return;
+    }
+    if (item.kind == ViewItem::Kind::Columns) {
+        AppendColumns(item, width, out);
+        return;
+    }
     if (item.kind == ViewItem::Kind::Bar) {
         StyledLine line(item.spans.begin(), item.spans.end());
         int labelWidth = LineWidth(line);
@@ -49,7 +114,11 @@ void AppendItemLines(const ViewItem& item, int width, std::vector<LaidLine>& out
         out.push_back({std::move(line)});
         return;
     }
-    for (StyledLine& line : Wrap(item.spans, width)) out.push_back({std::move(line)});
+    for (StyledLine& line : Wrap(item.spans, width)) {
+        if (int room = width - LineWidth(line); item.centred && room > 1)
+            line.insert(line.begin(), Span{std::string(static_cast<size_t>(room / 2), ' '), {}});
+        out.push_back({std::move(line)});
+    }
 }
 
 // The items in blocks of lines: runs of plain items, and one block per scroll view.
@@ -75,22 +144,42 @@ std::vector<Block> LayoutItems(const std::vector<ViewItem>& items, int width) {
     return blocks;
 }
 
+int NaturalWidth(const ViewItem& item) {
+    int width = 0;
+    switch (item.kind) {
+        case ViewItem::Kind::Paragraph:
+            for (const StyledLine& line : Wrap(item.spans, kUnbounded)) width = std::max(width, LineWidth(line));
+            break;
+        case ViewItem::Kind::Bar:
+            width = LineWidth(StyledLine(item.spans.begin(), item.spans.end())) + 26;
+            break;
+        case ViewItem::Kind::Scroll:
+            for (const ViewItem& child : item.children) width = std::max(width, NaturalWidth(child));
+            break;
+        case ViewItem::Kind::Columns:
+            // Wide enough to set the columns side by side, when the screen allows.
+            for (const auto& column : item.columns) {
+                int columnWidth = item.minColumnWidth;
+                for (const ViewItem& child : column) columnWidth = std::max(columnWidth, NaturalWidth(child));
+                width += columnWidth + kColumnGap;
+            }
+            width = std::max(width - kColumnGap, 0);
+            break;
+    }
+    return width + item.indent;
+}
+
 int NaturalWidth(const std::vector<ViewItem>& items) {
     int width = 0;
-    for (const ViewItem& item : items) {
-        switch (item.kind) {
-            case ViewItem::Kind::Paragraph:
-                for (const StyledLine& line : Wrap(item.spans, kUnbounded)) width = std::max(width, LineWidth(line));
-                break;
-            case ViewItem::Kind::Bar:
-                width = std::max(width, LineWidth(StyledLine(item.spans.begin(), item.spans.end())) + 26);
-                break;
-            case ViewItem::Kind::Scroll:
-                width = std::max(width, NaturalWidth(item.children));
-                break;
-        }
-    }
+    for (const ViewItem& item : items) width = std::max(width, NaturalWidth(item));
     return width;
+}
+
+bool HasColumns(const std::vector<ViewItem>& items) {
+    return std::any_of(items.begin(), items.end(), [](const ViewItem& item) {
+        return item.kind == ViewItem::Kind::Columns ||
+               (item.kind == ViewItem::Kind::Scroll && HasColumns(item.children));
+    });
 }
 
 int CountLines(const std::vector<Block>& blocks, bool withGaps) {
@@ -132,19 +221,24 @@ struct Popup {
     std::vector<Block> blocks;
 };
 
-Popup PlacePopup(const std::vector<ViewItem>& items, CellRect area) {
-    int maxWidth = area.width >= 44 ? std::min(area.width - 4, kMaxPopupWidth) : area.width - 2;
-    int width = std::clamp(NaturalWidth(items) + 4, std::min(kMinPopupWidth, maxWidth), maxWidth);
+Popup PlacePopup(const std::vector<ViewItem>& items, CellRect area, int offset = 0, int titleWidth = 0) {
+    // Rows of columns may take the room of a wide terminal; text stays at a readable width.
+    int roomy = area.width >= 44 ? area.width - 4 : area.width - 2;
+    int maxWidth = HasColumns(items) ? roomy : std::min(roomy, kMaxPopupWidth);
+    // A title needs "┌ " and " ─┐" around it.
+    int width =
+        std::clamp(std::max(NaturalWidth(items) + 4, titleWidth + 6), std::min(kMinPopupWidth, maxWidth), maxWidth);
     Popup popup;
     popup.blocks = LayoutItems(items, width - 4);
     int height = std::clamp(CountLines(popup.blocks, true) + 2, 3, area.height);
-    popup.box = {area.x + (area.width - width) / 2, area.y + (area.height - height) / 2, width, height};
+    int x = std::min(area.x + (area.width - width) / 2 + offset, area.Right() - width);
+    popup.box = {x, area.y + (area.height - height) / 2, width, height};
     return popup;
 }
 
-void PaintBox(Screen& screen, CellRect box) {
+void PaintBox(Screen& screen, CellRect box, uint16_t attrs = 0) {
     screen.Fill(box, U' ', {});
-    screen.Box(box, {});
+    screen.Box(box, {attrs});
 }
 
 }  // namespace
@@ -154,10 +248,16 @@ Renderer::Renderer(Options options) : _options(std::move(options)) {}
 void Renderer::Render(const ui::Scene& scene, Screen& screen) {
     screen.Clear();
     View view = BuildView(scene);
-    _buttons = view.layers.empty() ? std::vector<ui::WeakRef<ui::Button>>{} : view.layers.back().buttons;
+    _buttons = view.layers.empty() ? std::vector<KeyedButton>{} : view.layers.back().buttons;
     _scrolls.clear();
     if (screen.Width() < kMinWidth || screen.Height() < kMinHeight) {
-        screen.Put(0, 0, "Terminal too small", {});
+        std::string message = "Terminal too small: needs " + std::to_string(kMinWidth) + "x" +
+                              std::to_string(kMinHeight) + ", has " + std::to_string(screen.Width()) + "x" +
+                              std::to_string(screen.Height());
+        // Wrapped, so a narrow terminal still shows the whole of it.
+        int y = 0;
+        for (const StyledLine& line : Wrap({{message, {}}}, screen.Width()))
+            if (y < screen.Height()) PutLine(screen, 0, y++, line, screen.Width());
         return;
     }
 
@@ -172,14 +272,21 @@ void Renderer::Render(const ui::Scene& scene, Screen& screen) {
             placed.box = area;
             placed.blocks = LayoutItems(layer.items, area.width - 4);
         } else {
-            placed = PlacePopup(layer.items, area);
+            placed = PlacePopup(layer.items, area, layer.offset, LineWidth(layer.title));
         }
         const CellRect& box = placed.box;
         // The bottom layer's box is the cleared screen already.
         if (i == 0) {
-            screen.Box(box, {});
+            screen.Box(box, {layer.boxAttrs});
         } else {
-            PaintBox(screen, box);
+            PaintBox(screen, box, layer.boxAttrs);
+        }
+        if (!layer.title.empty()) {
+            // "┌ 제목 ───┐": the title in the top edge, cut before the corner.
+            int x = box.x + 1;
+            x += screen.PutChar(x, box.y, U' ', {layer.boxAttrs}, box.Right() - 2);
+            for (const Span& span : layer.title) x += screen.Put(x, box.y, span.text, span.style, box.Right() - 2);
+            screen.PutChar(x, box.y, U' ', {layer.boxAttrs}, box.Right() - 1);
         }
         CellRect content{box.x + 2, box.y + 1, box.width - 4, box.height - 2};
         Fit(placed.blocks, content.height);
@@ -273,20 +380,21 @@ void Renderer::HandleKey(const Key& key, ui::Scene& scene) {
         _overlay = Overlay::None;
         return;
     }
+    if (ui::Button* button = ButtonOf(key)) {
+        ui::ClickCheck check = ui::RouteClick(*button);
+        if (!check.Clickable()) _notice = check.reason;
+        return;
+    }
     Action action = MapKey(key);
     switch (action.command) {
-        case Command::Button: {
-            ui::Button* button = action.button < _buttons.size() ? _buttons[action.button].Get() : nullptr;
-            if (button == nullptr) return;
-            ui::ClickCheck check = ui::RouteClick(*button);
-            if (!check.Clickable()) _notice = check.reason;
+        case Command::Button:
+            // A key no button of the live layer has.
             return;
-        }
         case Command::Back:
-            scene.Loop().Input().backPressed = true;
+            ui::RouteBack(scene);
             return;
         case Command::Tap:
-            scene.Loop().Input().pointerPressed = true;
+            ui::RouteTap(scene);
             return;
         case Command::ScrollUp:
             Scroll(-1, false);
@@ -310,6 +418,22 @@ void Renderer::HandleKey(const Key& key, ui::Scene& scene) {
         case Command::None:
             return;
     }
+}
+
+ui::Button* Renderer::ButtonOf(const Key& key) const {
+    char32_t c = 0;
+    if (key.code == KeyCode::Enter || (key.code == KeyCode::Char && (key.ch == U'\n' || key.ch == U'\r'))) {
+        c = ui::Button::kEnterKey;
+    } else if (key.code == KeyCode::Char) {
+        // The presenter's own keys stay its own.
+        if (key.ch == U'q' || key.ch == U'Q' || key.ch == U'?' || key.ch == U' ') return nullptr;
+        c = key.ch;
+    } else {
+        return nullptr;
+    }
+    for (const KeyedButton& keyed : _buttons)
+        if (keyed.keys.find(c) != std::u32string::npos) return keyed.button.Get();
+    return nullptr;
 }
 
 void Renderer::Scroll(int lines, bool page) {

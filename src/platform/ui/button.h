@@ -14,8 +14,17 @@ namespace qel::platform::ui {
 
 class Button : public Component {
   public:
+    // Enter, as a declared key.
+    static constexpr char32_t kEnterKey = U'\r';
+
     bool Interactable() const noexcept { return _interactable; }
     void SetInteractable(bool interactable) noexcept { _interactable = interactable; }
+
+    // The keys that press this button in the terminal, declared by its template: the first
+    // one is shown ("[y]", "[Enter]"), each of them presses it (a yes button declares
+    // U"y\r": y, and Enter too). Empty: the button gets a number in its panel.
+    const std::u32string& Keys() const noexcept { return _keys; }
+    void SetKeys(std::u32string keys) { _keys = std::move(keys); }
 
     ListenerId AddClickListener(std::function<void()> listener);
     // A listener bound by the button's template: RemoveAllClickListeners leaves it in place.
@@ -35,6 +44,7 @@ class Button : public Component {
     static constexpr uint32_t kPersistent = 1;
 
     bool _interactable = true;
+    std::u32string _keys;
     ListenerList<> _listeners;
 };
 

@@ -49,22 +49,25 @@ ClickResult HeadlessDriver::Click(std::string_view path) {
     return {true, {}};
 }
 
-void HeadlessDriver::Back() {
-    _loop->Input().backPressed = true;
+bool HeadlessDriver::Back() {
+    auto taken = std::make_shared<bool>(false);
+    _loop->Post([this, taken] { *taken = RouteBack(*_scene); });
     RunFrame();
+    return *taken;
 }
 
-void HeadlessDriver::Tap() {
-    _loop->Input().pointerPressed = true;
+bool HeadlessDriver::Tap() {
+    auto taken = std::make_shared<bool>(false);
+    _loop->Post([this, taken] { *taken = RouteTap(*_scene); });
     RunFrame();
+    return *taken;
 }
 
 bool HeadlessDriver::TapText(std::string_view path, size_t character) {
     Node* node = Find(path);
     if (node == nullptr || node->GetComponent<Text>() == nullptr) return false;
     _scene->Pointer() = {node, character};
-    _loop->Input().pointerPressed = true;
-    RunFrame();
+    Tap();
     _scene->Pointer() = {};
     return true;
 }

@@ -52,10 +52,11 @@ class HeadlessDriver {
 
     // Clicks the button on the node at path. Refused clicks run no frame.
     ClickResult Click(std::string_view path);
-    // The back key (Escape) for one frame.
-    void Back();
-    // A tap (the primary pointer goes down) for one frame.
-    void Tap();
+    // The back key (Escape) for one frame, routed in its Callbacks phase (input.h); whether
+    // a receiver took it.
+    bool Back();
+    // A tap (the primary pointer goes down) for one frame, routed the same way.
+    bool Tap();
     // A tap on the character of the text at path (for rich-text links). False when there
     // is no text there.
     bool TapText(std::string_view path, size_t character);

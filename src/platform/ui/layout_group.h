@@ -23,6 +23,9 @@ struct Padding {
 class LayoutGroup : public Component {
   public:
     enum class Axis { Vertical, Horizontal };
+    // Where the children sit across the free room: views that lay rows out in lines (the
+    // terminal) centre a centred row's line.
+    enum class Alignment { Start, Center };
 
     explicit LayoutGroup(Axis axis = Axis::Vertical) : _axis(axis) {}
 
@@ -33,6 +36,8 @@ class LayoutGroup : public Component {
     void SetPadding(Padding padding) noexcept { _padding = padding; }
     bool FitContent() const noexcept { return _fitContent; }
     void SetFitContent(bool fit) noexcept { _fitContent = fit; }
+    Alignment ChildAlignment() const noexcept { return _alignment; }
+    void SetChildAlignment(Alignment alignment) noexcept { _alignment = alignment; }
 
     // Places the children now (this group only).
     void Rebuild();
@@ -42,6 +47,7 @@ class LayoutGroup : public Component {
     float _spacing = 0;
     Padding _padding;
     bool _fitContent = true;
+    Alignment _alignment = Alignment::Start;
 };
 
 // Rebuilds every layout group at or below root (of the given axis, or of both), inactive

@@ -19,6 +19,10 @@ class Panel : public Component {
     void Describe(std::string& out) const override;
 };
 
+// Marks a text as the title of the panel it is in: the terminal writes it into the top
+// edge of the panel's box instead of among its lines.
+class PanelTitle : public Component {};
+
 // The enabled panels on nodes active in the hierarchy, in draw order.
 std::vector<Panel*> ShownPanels(const Scene& scene);
 // The last of them, or nullptr.

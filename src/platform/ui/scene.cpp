@@ -16,12 +16,15 @@ Scene::Scene(FrameLoop& loop) : _loop(&loop), _tweens(std::make_unique<TweenRunn
     _updateSubscription = loop.OnPhase(Phase::Update, [this] { RunUpdate(); });
     _tweenSubscription = loop.OnPhase(Phase::Tweens, [this] { _tweens->Update(_loop->DeltaTime()); });
     _destroySubscription = loop.OnPhase(Phase::Destroy, [this] { RunDestroys(); });
+    // The last phase: whatever is drawn after it belongs to the frame that is over.
+    _inputSubscription = loop.OnPhase(Phase::ScreenLoad, [this] { _input = {}; });
 }
 
 Scene::~Scene() {
     _updateSubscription.Reset();
     _tweenSubscription.Reset();
     _destroySubscription.Reset();
+    _inputSubscription.Reset();
     _tweens->KillAll();
     _clearing = true;
     _walkDepth = 0;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/task/frame_loop.h"
+#include "platform/ui/input.h"
 #include "platform/ui/node.h"
 #include "platform/ui/object.h"
 
@@ -51,6 +52,7 @@ class Scene {
 
     FrameLoop& Loop() const noexcept { return *_loop; }
     TweenRunner& Tweens() noexcept { return *_tweens; }
+    const TweenRunner& Tweens() const noexcept { return *_tweens; }
 
     // Root nodes in draw order.
     const std::vector<Node*>& Roots() const noexcept { return _roots; }
@@ -71,6 +73,10 @@ class Scene {
     double RealDeltaTime() const noexcept { return _loop->RealDeltaTime(); }
 
     PointerOver& Pointer() noexcept { return _pointer; }
+
+    // This frame's back key and pointer press (input.h); cleared when the frame ends.
+    FrameInput& Input() noexcept { return _input; }
+    const FrameInput& Input() const noexcept { return _input; }
 
     // Reports the exception being handled, thrown by a hook or listener at where, to the
     // loop's error sink. Call only from a catch block.
@@ -130,12 +136,14 @@ class Scene {
     std::vector<WeakRef<Node>> _pendingNodes;
     std::vector<WeakRef<Component>> _pendingComponents;
     PointerOver _pointer;
+    FrameInput _input;
     size_t _nodeCount = 0;
     int _walkDepth = 0;
     bool _clearing = false;
     Subscription _updateSubscription;
     Subscription _tweenSubscription;
     Subscription _destroySubscription;
+    Subscription _inputSubscription;
 };
 
 // -1 when a draws below b, 1 when above, 0 for the same node. A descendant draws above its

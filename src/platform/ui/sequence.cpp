@@ -50,6 +50,16 @@ bool SequenceCore::TargetsSubtree(const Node& root) const {
                        [&](const SequenceEntry& entry) { return entry.tween->TargetsSubtree(root); });
 }
 
+Motion SequenceCore::MotionOf(const Node& node) const {
+    Motion strongest = Motion::None;
+    if (!Running()) return strongest;
+    for (const SequenceEntry& entry : entries) {
+        Motion motion = entry.tween->MotionOf(node);
+        if (motion != Motion::None && (strongest == Motion::None || motion < strongest)) strongest = motion;
+    }
+    return strongest;
+}
+
 }  // namespace detail
 
 Sequence::Sequence() : Tween(std::make_shared<detail::SequenceCore>()) {

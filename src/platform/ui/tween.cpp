@@ -44,6 +44,11 @@ bool TweenCore::TargetsSubtree(const Node& root) const {
     return node != nullptr && node->IsSelfOrDescendantOf(root);
 }
 
+Motion TweenCore::MotionOf(const Node& node) const {
+    if (motion == Motion::None || !hasTarget || target.Get() != &node || !Running()) return Motion::None;
+    return motion;
+}
+
 }  // namespace detail
 
 detail::TweenCore& Tween::Checked() const {

@@ -90,3 +90,16 @@ size_t TweenRunner::ActiveCount() const noexcept {
 }
 
 }  // namespace qel::platform::ui
+
+namespace qel::platform::ui {
+
+Motion TweenRunner::MotionOf(const Node& node) const {
+    Motion strongest = Motion::None;
+    for (const auto& tween : _tweens) {
+        Motion motion = tween->MotionOf(node);
+        if (motion != Motion::None && (strongest == Motion::None || motion < strongest)) strongest = motion;
+    }
+    return strongest;
+}
+
+}  // namespace qel::platform::ui

@@ -29,6 +29,8 @@ class TweenRunner {
     void KillAll();
     // Top-level tweens not killed.
     size_t ActiveCount() const noexcept;
+    // The strongest motion a running tween gives node now (see Motion).
+    Motion MotionOf(const Node& node) const;
 
     // Shakes draw their directions from here; tests seed it.
     std::mt19937_64& Random() noexcept { return _random; }

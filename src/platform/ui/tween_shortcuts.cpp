@@ -53,6 +53,11 @@ Tween NodeFloat(Node& node, float to, double duration, Get get, Set set) {
     return tween;
 }
 
+Tween Tagged(Motion motion, Tween tween) {
+    tween.Core()->motion = motion;
+    return tween;
+}
+
 }  // namespace
 
 Tween FadeGroup(CanvasGroup& group, float to, double duration) {
@@ -84,23 +89,23 @@ Tween ColorTo(Graphic& graphic, Color to, double duration) {
 }
 
 Tween MoveLocalX(Node& node, float to, double duration) {
-    return NodeFloat(
-        node, to, duration, [](Node& n) { return n.LocalPosition().x; },
-        [](Node& n, float value) {
-            Vec3 p = n.LocalPosition();
-            p.x = value;
-            n.SetLocalPosition(p);
-        });
+    return Tagged(Motion::Move, NodeFloat(
+                                    node, to, duration, [](Node& n) { return n.LocalPosition().x; },
+                                    [](Node& n, float value) {
+                                        Vec3 p = n.LocalPosition();
+                                        p.x = value;
+                                        n.SetLocalPosition(p);
+                                    }));
 }
 
 Tween MoveLocalY(Node& node, float to, double duration) {
-    return NodeFloat(
-        node, to, duration, [](Node& n) { return n.LocalPosition().y; },
-        [](Node& n, float value) {
-            Vec3 p = n.LocalPosition();
-            p.y = value;
-            n.SetLocalPosition(p);
-        });
+    return Tagged(Motion::Move, NodeFloat(
+                                    node, to, duration, [](Node& n) { return n.LocalPosition().y; },
+                                    [](Node& n, float value) {
+                                        Vec3 p = n.LocalPosition();
+                                        p.y = value;
+                                        n.SetLocalPosition(p);
+                                    }));
 }
 
 Tween ScaleTo(Node& node, Vec3 to, double duration) {
@@ -131,7 +136,7 @@ Tween ScaleTo(Node& node, Vec3 to, double duration) {
         return true;
     };
     tween.SetTarget(node);
-    return tween;
+    return Tagged(Motion::Scale, std::move(tween));
 }
 
 Tween ScaleTo(Node& node, float to, double duration) {
@@ -217,7 +222,7 @@ Tween Shake(Node& node, double duration, float strength, int vibrato, float rand
         duration);
     tween.SetEase(Ease::Linear);
     tween.SetTarget(node);
-    return tween;
+    return Tagged(Motion::Shake, std::move(tween));
 }
 
 }  // namespace qel::platform::ui

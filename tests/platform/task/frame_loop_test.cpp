@@ -225,23 +225,6 @@ TEST_F(FrameLoopTest, UntilIsCheckedAtOnceThenOncePerFrame) {
     EXPECT_EQ(caught.Result(), "predicate broke");
 }
 
-TEST_F(FrameLoopTest, InputLastsOneFrame) {
-    bool seenBack = false, seenPointer = false;
-    Subscription update = loop.OnPhase(Phase::Update, [&] {
-        seenBack = loop.Input().backPressed;
-        seenPointer = loop.Input().pointerPressed;
-    });
-    loop.Input().backPressed = true;
-    loop.Input().pointerPressed = true;
-    loop.Tick(0.1, 0.1);
-    EXPECT_TRUE(seenBack);
-    EXPECT_TRUE(seenPointer);
-    EXPECT_FALSE(loop.Input().backPressed);
-    loop.Tick(0.1, 0.1);
-    EXPECT_FALSE(seenBack);
-    EXPECT_FALSE(seenPointer);
-}
-
 TEST_F(FrameLoopTest, TickInsideAFrameIsRefused) {
     int updates = 0;
     Subscription update = loop.OnPhase(Phase::Update, [&] {

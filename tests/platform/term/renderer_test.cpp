@@ -14,6 +14,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/scroll_rect.h"
+#include "platform/ui/template_builder.h"
 #include "platform/ui/text.h"
 #include "platform/ui/typewriter.h"
 #include "term_fixture.h"
@@ -39,12 +40,10 @@ class RendererTest : public testing::Utf8Test {
         return text.substr(0, text.rfind('\n'));
     }
     static ui::Text& AddText(Node& parent, std::string name, std::string text) {
-        return parent.AddChild(std::move(name)).AddComponent<ui::Text>(std::move(text));
+        return ui::TemplateBuilder(parent).AddText(std::move(name), std::move(text));
     }
     static ui::Button& AddButton(Node& parent, std::string name, std::string label) {
-        Node& node = parent.AddChild(std::move(name));
-        AddText(node, "Label", std::move(label));
-        return node.AddComponent<ui::Button>();
+        return ui::TemplateBuilder(parent).AddButton(std::move(name), std::move(label));
     }
     // The cell where the text first appears on the screen.
     const Cell* Find(std::string_view text) const {
@@ -196,7 +195,7 @@ TEST_F(RendererTest, KeysPressButtonsAndSetTheFramesInput) {
     Press(U' ');
     EXPECT_EQ(renderer.Notice(), "");
 
-    FrameInput& input = ui.Loop().Input();
+    ui::FrameInput& input = ui.GetScene().Input();
     EXPECT_TRUE(input.pointerPressed);
     renderer.HandleKey(Key{KeyCode::Escape}, ui.GetScene());
     EXPECT_TRUE(input.backPressed);

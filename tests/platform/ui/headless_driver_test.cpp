@@ -59,8 +59,9 @@ TEST(HeadlessDriverTest, DumpShowsTheVisibleTreeInDrawOrder) {
 TEST(HeadlessDriverTest, BackAndTapLastOneFrame) {
     HeadlessDriver ui;
     std::vector<std::pair<bool, bool>> seen;
-    auto subscription = ui.Loop().OnPhase(
-        Phase::Update, [&] { seen.emplace_back(ui.Loop().Input().backPressed, ui.Loop().Input().pointerPressed); });
+    auto subscription = ui.Loop().OnPhase(Phase::Update, [&] {
+        seen.emplace_back(ui.GetScene().Input().backPressed, ui.GetScene().Input().pointerPressed);
+    });
     ui.Back();
     ui.Tap();
     ui.StepFrames(1);
@@ -73,7 +74,7 @@ TEST(HeadlessDriverTest, TapTextPointsAtACharacterForOneFrame) {
     std::string hit;
     auto subscription = ui.Loop().OnPhase(Phase::Update, [&] {
         PointerOver& pointer = ui.GetScene().Pointer();
-        if (!ui.Loop().Input().pointerPressed || !pointer.node) return;
+        if (!ui.GetScene().Input().pointerPressed || !pointer.node) return;
         if (const TextLink* link = pointer.node->GetComponent<Text>()->LinkAt(pointer.character)) hit = link->id;
     });
     EXPECT_TRUE(ui.TapText("Note", 4));

@@ -5,6 +5,7 @@
 #include "platform/ui/blocker.h"
 #include "platform/ui/button.h"
 #include "platform/ui/headless_driver.h"
+#include "platform/ui/panel.h"
 
 namespace qel::platform::ui {
 namespace {
@@ -95,6 +96,63 @@ TEST(InputTest, AClickHandlerMayCloseItsOwnDialog) {
     f.ok.AddClickListener([&] {});
     EXPECT_TRUE(f.ui.Click("Screen/Dialog/Ok").clicked);
     EXPECT_FALSE(dialog);  // destroyed at the end of the click's frame
+}
+
+// Takes the routed keys and says so in a journal.
+class Receiver : public Component, public BackReceiver, public TapReceiver {
+  public:
+    Receiver(std::vector<std::string>& journal, bool takes) : _journal(journal), _takes(takes) {}
+    bool OnBack() override {
+        _journal.push_back("back " + GetNode().Name());
+        return _takes;
+    }
+    bool OnTap() override {
+        _journal.push_back("tap " + GetNode().Name());
+        return _takes;
+    }
+
+  private:
+    std::vector<std::string>& _journal;
+    bool _takes;
+};
+
+TEST(InputTest, BackAndTapGoToTheTopmostPanelOnlyTopmostReceiverFirst) {
+    HeadlessDriver ui;
+    std::vector<std::string> journal;
+    Node& screen = Node::Create("Screen");
+    screen.AddComponent<Receiver>(journal, true);
+    EXPECT_TRUE(ui.Back());
+    EXPECT_EQ(journal, (std::vector<std::string>{"back Screen"}));
+
+    Node& lower = Node::Create("Lower");
+    lower.AddComponent<Panel>();
+    lower.AddComponent<Receiver>(journal, true);
+    Node& upper = Node::Create("Upper");
+    upper.AddComponent<Panel>();
+    upper.AddComponent<Receiver>(journal, false);
+    upper.AddChild("Inner").AddComponent<Receiver>(journal, false);
+    journal.clear();
+    // Nothing in the live panel takes it; the panel beneath and the screen never see it.
+    EXPECT_FALSE(ui.Back());
+    EXPECT_FALSE(ui.Tap());
+    EXPECT_EQ(journal, (std::vector<std::string>{"back Inner", "back Upper", "tap Inner", "tap Upper"}));
+
+    upper.SetActive(false);
+    journal.clear();
+    EXPECT_TRUE(ui.Tap());
+    EXPECT_EQ(journal, (std::vector<std::string>{"tap Lower"}));
+}
+
+TEST(InputTest, TheFramesInputLastsOneFrame) {
+    HeadlessDriver ui;
+    std::vector<std::pair<bool, bool>> seen;
+    auto update = ui.Loop().OnPhase(Phase::Update, [&] {
+        seen.emplace_back(ui.GetScene().Input().backPressed, ui.GetScene().Input().pointerPressed);
+    });
+    ui.GetScene().Input().backPressed = true;
+    ui.GetScene().Input().pointerPressed = true;
+    ui.StepFrames(2);
+    EXPECT_EQ(seen, (std::vector<std::pair<bool, bool>>{{true, true}, {false, false}}));
 }
 
 }  // namespace

@@ -16,6 +16,10 @@ namespace qel::platform::ui {
 
 enum class LoopType { Restart, Yoyo };
 
+// What a tween does to its node's placement, for views that cannot draw it smoothly (the
+// terminal shows a move as a short offset, a shake as a flash, a scale as emphasis).
+enum class Motion { None, Shake, Move, Scale };
+
 class TweenRunner;
 
 namespace detail {
@@ -32,6 +36,7 @@ class TweenCore {
     std::function<void()> onComplete;
     WeakRef<Node> target;
     bool hasTarget = false;
+    Motion motion = Motion::None;
 
     TweenRunner* runner = nullptr;
     double elapsed = 0;
@@ -59,6 +64,11 @@ class TweenCore {
     virtual bool SetFrom(float) { return false; }
     // Whether the tween or something in it is bound to a node at or below root.
     virtual bool TargetsSubtree(const Node& root) const;
+    // The motion of the running tween in it (itself included) bound to node, strongest
+    // first (Shake, then Move, then Scale); None when none runs.
+    virtual Motion MotionOf(const Node& node) const;
+    // Past its delay, not finished and not killed.
+    bool Running() const { return started && !complete && !killed && elapsed < TotalDuration(); }
 };
 
 // A value animation: start() captures, apply(eased) sets.
@@ -93,6 +103,7 @@ class SequenceCore final : public TweenCore {
     void Recompute();
     void ApplyFraction(float f) override;
     bool TargetsSubtree(const Node& root) const override;
+    Motion MotionOf(const Node& node) const override;
 };
 
 }  // namespace detail
