@@ -11,6 +11,7 @@
 #include "platform/ui/node.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/scene.h"
+#include "platform/ui/template_builder.h"
 #include "platform/ui/text.h"
 
 namespace qel {
@@ -18,10 +19,11 @@ namespace qel {
 namespace {
 
 // Closes the achievement panel on the back key.
-class AchievementPanelInput final : public platform::ui::Component {
-  protected:
-    void OnUpdate() override {
-        if (GetScene().Loop().Input().backPressed) GetNode().Destroy();
+class AchievementPanelInput final : public platform::ui::Component, public platform::ui::BackReceiver {
+  public:
+    bool OnBack() override {
+        GetNode().Destroy();
+        return true;
     }
 };
 
@@ -58,22 +60,20 @@ bool AchievementController::ShowAchievement(platform::ui::Scene* scene) {
     if (platform != "Android" && platform != "IPhonePlayer") return false;
     namespace ui = platform::ui;
     ui::Node& panel = ui::Node::CreateRoot("AchievementPanel", scene != nullptr ? *scene : ui::Scene::Current());
-    panel.AddComponent<ui::Panel>();
-    panel.AddComponent<ui::Blocker>();
-    panel.AddComponent<AchievementPanelInput>();
-    panel.AddChild("Title").AddComponent<ui::Text>("<b>업적</b>");
-    ui::Node& list = panel.AddChild("List");
+    ui::TemplateBuilder root(panel);
+    root.AsPanel();
+    root.Add<AchievementPanelInput>();
+    root.AddTitle("Title", "업적");
+    ui::TemplateBuilder list = root.AddList("List");
     const auto reported = Services().ReportedAchievements();
-    if (reported.empty()) list.AddChild("Empty").AddComponent<ui::Text>("달성한 업적이 없습니다.");
+    if (reported.empty()) list.AddText("Empty", "달성한 업적이 없습니다.");
     for (size_t i = 0; i < reported.size(); ++i) {
-        list.AddChild("Item" + std::to_string(i))
-            .AddComponent<ui::Text>(reported[i].id + "  " + std::to_string(static_cast<int>(reported[i].progress)) +
-                                    "%  " + reported[i].time);
+        list.AddText("Item" + std::to_string(i), reported[i].id + "  " +
+                                                     std::to_string(static_cast<int>(reported[i].progress)) + "%  " +
+                                                     reported[i].time);
     }
-    ui::Node& close = panel.AddChild("Close");
-    close.AddChild("Label").AddComponent<ui::Text>("닫기");
-    ui::Node* root = &panel;
-    close.AddComponent<ui::Button>().AddClickListener([root] { root->Destroy(); });
+    ui::Node* node = &panel;
+    root.AddButton("Close", "닫기", {platform::ui::Button::kEnterKey}).AddClickListener([node] { node->Destroy(); });
     return true;
 }
 

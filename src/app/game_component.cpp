@@ -35,6 +35,7 @@
 #include "userdata/trackable_user_context_keeper.h"
 #include "userdata/user_change_event_parameter.h"
 #include "userdata/vrel_user_extensions.h"
+#include "ui/message_box.h"
 
 namespace qel {
 
@@ -124,16 +125,9 @@ platform::Task<void> GameComponent::ProcessReady(std::string assetsUrl) {
             _readyError = "the design tables did not load";
             co_return;
         }
-        const bool hasTemplate = [&] {
-            ResourceManager* resources = Resources();
-            const auto key = resources != nullptr ? resources->KeyOf(AssetCategoryType::UiPrefabDefault, MessageBoxTemplate)
-                                                  : std::optional<std::string>();
-            platform::AssetLoader* loader = resources != nullptr ? resources->Loader() : nullptr;
-            return loader != nullptr && ((key && loader->Templates().Contains(*key)) ||
-                                         loader->Templates().Contains(MessageBoxTemplate));
-        }();
-        if (!hasTemplate) _logger->Warn("GameComponent: the message-box template is missing");
-        if (_messageBoxHook) _messageBoxHook(hasTemplate);
+        // The standard box's template is built in code; registering it stands for its load.
+        if (!platform::ui::NodeTemplates::Contains(MessageBox::kTemplateAddress)) MessageBox::RegisterTemplate();
+        MessageBox::SetTemplate(platform::ui::ObjectTemplate<MessageBox>(MessageBox::kTemplateAddress));
 
         bool waiting = false;
         LoadGameEventAssets([&waiting] { waiting = true; }, [&waiting] { waiting = false; });

@@ -60,7 +60,6 @@ class GameComponent : public platform::ui::Component, public IMessageHandler, pu
     using Account = Vrel::PellanSupport::GameCommon::Model::TrackableUserContext;
 
     static constexpr std::string_view PreloadGroup = "preload";
-    static constexpr std::string_view MessageBoxTemplate = "MessageBox";
     static constexpr std::string_view EventAssetKey = "Assets/Vrel/UI/SObjects/EventSystem/{0}.asset";
 
     GameComponent();
@@ -74,8 +73,6 @@ class GameComponent : public platform::ui::Component, public IMessageHandler, pu
     void SetResourceManager(ResourceManager* manager) { _resourceManager = manager; }
     void SetAnalytics(IAnalyticsEventLogger* analytics) { _analytics = analytics; }
     void SetStoreInitializer(IStoreInitializer* store) { _store = store; }
-    // Called with whether the message-box template was found; the dialog framework binds it.
-    void SetMessageBoxTemplateHook(std::function<void(bool found)> hook) { _messageBoxHook = std::move(hook); }
 
     // --- ready sequence ---
     // Starts ProcessReady as a task of this component and returns at once.
@@ -152,7 +149,6 @@ class GameComponent : public platform::ui::Component, public IMessageHandler, pu
     ResourceManager* _resourceManager = nullptr;
     IAnalyticsEventLogger* _analytics = nullptr;
     IStoreInitializer* _store = nullptr;
-    std::function<void(bool)> _messageBoxHook;
     std::unique_ptr<GameEvent> _deprecatedUserChangeEvent;
     std::unique_ptr<ParameterizedGameEvent> _userChangeEvent;
     std::unique_ptr<ParameterizedGameEvent> _statisticsChangeEvent;

@@ -136,7 +136,7 @@ class TitleTest : public AppTest {
     std::string BoxTitle() const { return ui.ReadText("Title/Box/Title").value_or(""); }
     std::string BoxMessage() const { return ui.ReadText("Title/Box/Message").value_or(""); }
     void Answer(std::string_view button) {
-        auto clicked = ui.Click("Title/Box/" + std::string(button));
+        auto clicked = ui.Click("Title/Box/Buttons/" + std::string(button));
         ASSERT_TRUE(clicked.clicked) << clicked.reason;
     }
 

@@ -7,6 +7,7 @@
 #include "data/scenario.h"
 #include "platform/ui/node.h"
 #include "platform/ui/panel.h"
+#include "platform/ui/template_builder.h"
 #include "platform/ui/text.h"
 #include "userdata/trackable_user_context.h"
 #include "userdata/trackable_user_context_keeper.h"
@@ -51,16 +52,16 @@ AccountLines Lines() {
 
 void StartingScreen::BuildUi() {
     namespace ui = platform::ui;
-    ui::Node& root = GetNode();
-    root.AddComponent<ui::Panel>();
-    root.AddChild("Title").AddComponent<ui::Text>("<b>" + Nls::Str("모험을 시작합니다") + "</b>");
+    ui::TemplateBuilder root(GetNode());
+    root.AsPanel();
+    root.AddTitle("Title", Nls::Str("모험을 시작합니다"));
     const AccountLines lines = Lines();
-    ui::Node& account = root.AddChild("Account");
-    account.AddChild("Name").AddComponent<ui::Text>(lines.name);
-    account.AddChild("Tag").AddComponent<ui::Text>(lines.tag);
-    account.AddChild("Gems").AddComponent<ui::Text>(lines.gems);
-    account.AddChild("Scenarios").AddComponent<ui::Text>(lines.scenarios);
-    account.AddChild("Characters").AddComponent<ui::Text>(lines.characters);
+    ui::TemplateBuilder account = root.AddColumn("Account");
+    account.AddText("Name", lines.name);
+    account.AddText("Tag", lines.tag);
+    account.AddText("Gems", lines.gems);
+    account.AddText("Scenarios", lines.scenarios);
+    account.AddText("Characters", lines.characters);
 }
 
 std::string StartingScreen::Describe() {

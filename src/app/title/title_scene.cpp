@@ -41,12 +41,15 @@
 #include "platform/ui/node.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/scene.h"
+#include "platform/ui/template_builder.h"
 #include "platform/ui/text.h"
 #include "protocol/communicator.h"
 #include "protocol/http_connection.h"
 #include "protocol/login/login_process.h"
 #include "protocol/server_end_point_data.h"
 #include "protocol/version.h"
+#include "ui/message_box.h"
+#include "ui/poor_message_box.h"
 #include "userdata/trackable_user_context.h"
 #include "userdata/trackable_user_context_keeper.h"
 
@@ -65,16 +68,15 @@ class LocalizationDataLoader final : public DataLoader {
         : DataLoader({&TableType::Of<GameCommon::Data::LocalizationInfo>()}, {}, nullptr, {}, nullptr) {}
 };
 
-ui::Text& AddText(ui::Node& parent, std::string name, std::string text) {
-    return parent.AddChild(std::move(name)).AddComponent<ui::Text>(std::move(text));
-}
+// The box takes no back key of its own; the title answers it (with Yes).
+class TitleBoxBackKey final : public ui::Component, public ui::BackReceiver {
+  public:
+    explicit TitleBoxBackKey(TitleScene& title) : _title(&title) {}
+    bool OnBack() override { return _title.Get() != nullptr && _title->OnBack(); }
 
-ui::Node& AddButton(ui::Node& parent, std::string name, std::string label, std::function<void()> onClick) {
-    ui::Node& node = parent.AddChild(std::move(name));
-    AddText(node, "Label", std::move(label));
-    node.AddComponent<ui::Button>().AddClickListener(std::move(onClick));
-    return node;
-}
+  private:
+    ui::WeakRef<TitleScene> _title;
+};
 
 std::string ErrorCodeString(int32_t code, const std::string& extra) {
     return Nls::TryFormat("ErrorCode#{0}.{1}", -static_cast<int64_t>(code), extra);
@@ -105,39 +107,29 @@ std::shared_ptr<ServerEndPointData> TitleScene::MakeEndPoint(bool allowElevation
 // --- the screen ---
 
 void TitleScene::BuildUi() {
-    ui::Node& root = GetNode();
-    root.AddComponent<ui::Panel>();
-    ui::Node& title = root.AddChild("Ui");
-    _ui = &title;
-    AddText(title, "Logo", "<b>Q E L</b>");
-    AddText(title, "Subtitle", Nls::Str("한 판의 모험, 한 권의 이야기"));
-    ui::Node& prepare = title.AddChild("Prepare");
-    prepare.AddComponent<ui::Text>(Nls::Str("준비 중입니다"));
-    _prepareText = &prepare;
-    ui::Node& ready = title.AddChild("Ready");
-    ready.AddComponent<ui::Text>(Nls::Str("화면을 누르면 시작합니다"));
-    _readyText = &ready;
-    ui::Node& touch = AddButton(title, "Touch", Nls::Str("시작"), [this] { OnScreenTouched(); });
-    _touchButton = &touch;
-    ui::Node& version = title.AddChild("Version");
-    version.AddComponent<ui::Text>("v" + std::string(platform::Device::ApplicationVersion()));
-    _versionText = &version;
-    _scriptTf = &root.AddChild("Scripts");
-    ui::Node& loading = root.AddChild("Loading");
-    _loadingTf = &loading;
-    loading.SetActive(false);
+    ui::TemplateBuilder root(GetNode());
+    root.AsPanel();
+    ui::TemplateBuilder title = root.AddColumn("Ui");
+    _ui = &title.GetNode();
+    title.AddTitle("Logo", "Q E L");
+    title.AddText("Subtitle", Nls::Str("한 판의 모험, 한 권의 이야기"));
+    _prepareText = &title.AddText("Prepare", Nls::Str("준비 중입니다")).GetNode();
+    _readyText = &title.AddText("Ready", Nls::Str("화면을 누르면 시작합니다")).GetNode();
+    ui::Button& touch = title.AddButton("Touch", Nls::Str("시작"), U" \r");
+    ui::BindClick(touch, *this, &TitleScene::OnScreenTouched);
+    _touchButton = &touch.GetNode();
+    _versionText = &title.AddText("Version", "v" + std::string(platform::Device::ApplicationVersion())).GetNode();
+    _scriptTf = &root.AddGroup("Scripts").GetNode();
+    ui::TemplateBuilder loading = root.AddGroup("Loading");
+    loading.Hidden();
+    _loadingTf = &loading.GetNode();
 
-    // The title's own box: a panel above the screen, hidden until asked.
-    ui::Node& box = root.AddChild("Box");
-    box.AddComponent<ui::Panel>();
-    box.AddComponent<ui::Blocker>();
-    AddText(box, "Title", "");
-    AddText(box, "Message", "");
-    AddButton(box, "Yes", Nls::Str("예"), [this] { _boxAnswer = BoxResult::Yes; });
-    AddButton(box, "No", Nls::Str("아니요"), [this] { _boxAnswer = BoxResult::No; });
-    AddButton(box, "Ok", Nls::Str("확인"), [this] { _boxAnswer = BoxResult::Ok; });
-    box.SetActive(false);
-    _box = &box;
+    // The title's own box, above the screen and hidden until asked.
+    ui::Node& boxNode = GetNode().AddChild("Box");
+    PoorMessageBox& box = PoorMessageBox::Build(boxNode);
+    boxNode.AddComponent<TitleBoxBackKey>(*this);
+    boxNode.SetActive(false);
+    _messageBox = &box;
     SetReady(false);
 }
 
@@ -157,29 +149,34 @@ void TitleScene::SetStep(std::string text) {
 
 void TitleScene::OnStart() {
     if (!_ui.Get()) BuildUi();
+    if (PoorMessageBox* box = _messageBox.Get()) PoorMessageBox::SetInstance(box);
     platform::StartTask(*this, ProcessStart());
 }
 
-void TitleScene::OnUpdate() {
-    platform::FrameInput& input = GetScene().Loop().Input();
-    if (input.backPressed) {
-        input.backPressed = false;
-        if (!HandleBackKey()) ExitGame();
-        return;
+void TitleScene::OnDestroy() {
+    if (PoorMessageBox::Instance() != nullptr && PoorMessageBox::Instance() == _messageBox.Get()) {
+        PoorMessageBox::SetInstance(nullptr);
     }
-    if (input.pointerPressed && _waitForTouch && !IsBoxShowing()) {
-        input.pointerPressed = false;
-        OnScreenTouched();
-    }
+}
+
+bool TitleScene::OnBack() {
+    if (!HandleBackKey()) ExitGame();
+    return true;
+}
+
+bool TitleScene::OnTap() {
+    if (!_waitForTouch || IsBoxShowing()) return false;
+    OnScreenTouched();
+    return true;
 }
 
 bool TitleScene::IsBoxShowing() const {
-    const ui::Node* box = _box.Get();
-    return box != nullptr && box->ActiveSelf();
+    const PoorMessageBox* box = _messageBox.Get();
+    return box != nullptr && box->GetNode().ActiveInHierarchy();
 }
 
 void TitleScene::ClickYes() {
-    if (IsBoxShowing()) _boxAnswer = BoxResult::Yes;
+    if (PoorMessageBox* box = _messageBox.Get(); box != nullptr && IsBoxShowing()) box->ClickYes();
 }
 
 bool TitleScene::HandleBackKey() {
@@ -190,20 +187,21 @@ bool TitleScene::HandleBackKey() {
 
 platform::Task<TitleScene::BoxResult> TitleScene::ShowAndWaitMessageBox(std::string title, std::string message,
                                                                          BoxType type, std::function<void()> onClose) {
-    ui::Node* box = _box.Get();
+    PoorMessageBox* box = _messageBox.Get();
     if (box == nullptr) co_return BoxResult::None;
-    if (auto* text = box->Find("Title")->GetComponent<ui::Text>()) text->SetText(Nls::Str(title));
-    if (auto* text = box->Find("Message")->GetComponent<ui::Text>()) text->SetText(Nls::Str(message));
-    box->Find("Yes")->SetActive(type == BoxType::YesNo);
-    box->Find("No")->SetActive(type == BoxType::YesNo);
-    box->Find("Ok")->SetActive(type == BoxType::Ok);
-    _boxAnswer.reset();
-    box->SetActive(true);
-    co_await platform::Until([this] { return _boxAnswer.has_value() || _box.Get() == nullptr; });
-    const BoxResult answer = _boxAnswer.value_or(BoxResult::None);
-    if (ui::Node* shown = _box.Get()) shown->SetActive(false);
-    if (onClose) onClose();
-    co_return answer;
+    auto handle = box->Show(Nls::Str(title), Nls::Str(message),
+                            type == BoxType::YesNo ? MessageBox::Type::YesNo : MessageBox::Type::Ok);
+    handle->OnClose = [onClose](UiDialog*, std::shared_ptr<UiDialog::IResult>) {
+        if (onClose) onClose();
+    };
+    co_await handle->WaitForHidden();
+    // Only a Yes (or the Ok button) counts as a positive answer.
+    const PoorMessageBox* answered = _messageBox.Get();
+    const auto result = answered != nullptr ? answered->GetResult() : nullptr;
+    if (MessageBox::ValueOf(result) != MessageBox::ResultValue::Yes) {
+        co_return result ? BoxResult::No : BoxResult::None;
+    }
+    co_return type == BoxType::YesNo ? BoxResult::Yes : BoxResult::Ok;
 }
 
 void TitleScene::OnScreenTouched() {
@@ -366,7 +364,7 @@ platform::Task<void> TitleScene::ProcessStart() {
     co_await platform::Until([this] { return !_waitForTouch; });
 
     if (ui::Node* loading = _loadingTf.Get()) {
-        if (loading->ChildCount() == 0) AddText(*loading, "View", Nls::Str("불러오는 중…"));
+        if (loading->ChildCount() == 0) ui::TemplateBuilder(*loading).AddText("View", Nls::Str("불러오는 중…"));
         loading->SetActive(true);
     }
     co_await platform::NextFrame();

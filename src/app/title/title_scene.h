@@ -28,6 +28,7 @@
 #include "core/i_log.h"
 #include "platform/task/task.h"
 #include "platform/ui/component.h"
+#include "platform/ui/input.h"
 #include "platform/ui/object.h"
 #include "protocol/login/authenticator.h"
 
@@ -49,8 +50,12 @@ namespace qel {
 class ServerEndPointData;
 class LocalizationManager;
 class ILocaleInitializer;
+class PoorMessageBox;
 
-class TitleScene final : public platform::ui::Component, public IGracefulExit {
+class TitleScene final : public platform::ui::Component,
+                         public IGracefulExit,
+                         public platform::ui::BackReceiver,
+                         public platform::ui::TapReceiver {
   public:
     enum class ConnectionState : int32_t { Exit = -1, Continue = 0, Retry = 1 };
     enum class BoxType { Ok, YesNo };
@@ -111,9 +116,12 @@ class TitleScene final : public platform::ui::Component, public IGracefulExit {
     const std::string& StepText() const { return _stepText; }
     const std::shared_ptr<GameEvent>& LanguageChangedEvent() const { return _languageChangedEvent; }
 
+    bool OnBack() override;
+    bool OnTap() override;
+
   protected:
     void OnStart() override;
-    void OnUpdate() override;
+    void OnDestroy() override;
 
   private:
     platform::Task<bool> PlatformAuthFail(Authenticator::AuthType authType);
@@ -135,9 +143,7 @@ class TitleScene final : public platform::ui::Component, public IGracefulExit {
     platform::ui::WeakRef<platform::ui::Node> _versionText;
     platform::ui::WeakRef<platform::ui::Node> _scriptTf;
     platform::ui::WeakRef<platform::ui::Node> _loadingTf;
-    platform::ui::WeakRef<platform::ui::Node> _box;
-    std::optional<BoxResult> _boxAnswer;
-    std::function<void()> _boxOnClose;
+    platform::ui::WeakRef<PoorMessageBox> _messageBox;
     std::shared_ptr<GameEvent> _languageChangedEvent;
 };
 
