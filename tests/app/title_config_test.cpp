@@ -27,6 +27,7 @@ TEST_F(TitleTest, AConfigurationThatDoesNotArriveOffersARetry) {
     ASSERT_TRUE(Title()->IsBoxShowing()) << ui.Dump();
     EXPECT_EQ(BoxTitle(), "점속 오류");
     EXPECT_EQ(BoxMessage(), "서버 정보를 가져오는데 실패했습니다.\n다시 시도 하시겠습니까?");
+    ExpectGoldenScreen("title_configuration_retry");
     Answer("Yes");
     UntilTitleStops();
     EXPECT_TRUE(Title()->WaitingForTouch()) << ui.Dump();
@@ -129,6 +130,7 @@ TEST_F(TitleTest, ARefusedLoginShowsItsCodeAndYesLogsInAgain) {
     const std::string code = Nls::TryFormat("ErrorCode#{0}.{1}", 100, std::string("PlayGamesSignIn"));
     EXPECT_EQ(BoxMessage().rfind(code + "\n", 0), 0u) << BoxMessage();
     EXPECT_NE(BoxMessage().find("계정 정보를 가져오는데 실패했습니다."), std::string::npos);
+    ExpectGoldenScreen("title_login_failed");
     Answer("Yes");
     UntilTitleStops();
     EXPECT_TRUE(Title()->WaitingForTouch()) << ui.Dump();

@@ -23,6 +23,7 @@
 #include "platform/http/http_client.h"
 #include "platform/services/game_services.h"
 #include "platform/services/signed_code.h"
+#include "platform/term/terminal_driver.h"
 #include "support/server_process.h"
 #include "userdata/trackable_user_context_keeper.h"
 
@@ -145,9 +146,23 @@ class TitleTest : public AppTest {
         ASSERT_TRUE(Title() && Title()->WaitingForTouch());
         ui.Tap();
         Pump([this] { return loader.CurrentScreen() == "starting"; });
+        // The title's objects go at the end of the frame that loaded the next screen.
+        ui.StepFrames(1);
+    }
+
+    // The screen at 80x24 against its golden file under tests/app/golden; the account's tag,
+    // new on every run, reads as "TAG-TEST".
+    void ExpectGoldenScreen(const std::string& name) {
+        std::string screen = term.ScreenText();
+        const std::string tag = G::RemoteKeeper().HasUserContext() ? G::RemoteKeeper().GetUserTag() : std::string();
+        for (size_t at; !tag.empty() && (at = screen.find(tag)) != std::string::npos;) screen.replace(at, tag.size(), "TAG-TEST");
+        const std::string difference = platform::term::CompareWithGolden(
+            screen, std::filesystem::path(QEL_SOURCE_DIR) / "tests/app/golden" / (name + ".txt"));
+        if (!difference.empty()) ADD_FAILURE() << difference;
     }
 
     platform::Config& config;
+    platform::term::TerminalDriver term{ui.Loop(), ui.GetScene()};
     platform::Device device;
     platform::Device::Scope deviceScope;
     platform::HttpClient http;

@@ -49,11 +49,13 @@ TEST_F(TitleTest, AFirstStartSignsUpAGuestAndTheSecondLogsInAsTheSameGuest) {
     EXPECT_EQ(G::GameComponent()->LastDownloadOk(), std::optional<bool>(true)) << "the tables came as the download";
     EXPECT_FALSE(G::GameComponent()->HasLinkedAuth());
     EXPECT_NE(ui.ReadText("Title/Ui/Version").value_or("").find(tag), std::string::npos);
+    ExpectGoldenScreen("title_touch_to_start");
 
     TouchToStart();
     const std::string starting = StartingScreen::Describe();
     EXPECT_NE(starting.find(tag), std::string::npos) << starting;
     EXPECT_NE(ui.ReadText("Starting/Account/Gems").value_or("").find("100"), std::string::npos);
+    ExpectGoldenScreen("starting");
 
     // The guest token is kept encrypted under the end point's key, in a private file.
     const auto key = "Qel:Localhost:GuestAuthToken";

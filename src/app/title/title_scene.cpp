@@ -115,7 +115,7 @@ void TitleScene::BuildUi() {
     title.AddText("Subtitle", Nls::Str("한 판의 모험, 한 권의 이야기"));
     _prepareText = &title.AddText("Prepare", Nls::Str("준비 중입니다")).GetNode();
     _readyText = &title.AddText("Ready", Nls::Str("화면을 누르면 시작합니다")).GetNode();
-    ui::Button& touch = title.AddButton("Touch", Nls::Str("시작"), U" \r");
+    ui::Button& touch = title.AddButton("Touch", Nls::Str("시작"), {platform::ui::Button::kEnterKey});
     ui::BindClick(touch, *this, &TitleScene::OnScreenTouched);
     _touchButton = &touch.GetNode();
     _versionText = &title.AddText("Version", "v" + std::string(platform::Device::ApplicationVersion())).GetNode();
