@@ -6,6 +6,7 @@
 
 #include "app/services/build_settings.h"
 #include "core/nls.h"
+#include "app/game_component.h"
 #include "title_fixture.h"
 
 namespace qel {
@@ -118,6 +119,38 @@ TEST_F(TitleTest, TooNewAVersionOnThePublicEndPointSwitchesToQa) {
     EXPECT_GE(CountLines(qa.LogLines(), "PqLogin"), 1);
     EXPECT_EQ(CountLines(server->LogLines(), "PqLogin"), 0);
     EXPECT_GE(CountLines(server->LogLines(), "assets"), 1) << "the assets stay those of the public configuration";
+}
+
+// Without the download the design tables are missing: the title offers a retry or the exit
+// instead of waiting for ever, and a retry once the assets are served gets the game ready.
+TEST_F(TitleTest, AReadySequenceThatFailsOffersARetry) {
+    StartServer(test::ServerProcess::Options().WithFaults(
+        R"({"rules": [{"endpoint": "assets", "fault": "httpStatus", "httpStatus": 500, "count": 1}]})"));
+    Launch();
+    UntilTitleStops();
+    ASSERT_TRUE(Title()->IsBoxShowing()) << ui.Dump();
+    EXPECT_EQ(BoxMessage(), "게임 자료를 불러오지 못했습니다.\n다시 시도하시겠습니까?");
+    EXPECT_FALSE(G::GameComponent()->IsReady());
+    EXPECT_EQ(G::GameComponent()->State(), GameComponent::ReadyState::Failed);
+    Answer("Yes");
+    UntilTitleStops();
+    ASSERT_TRUE(Title()->WaitingForTouch()) << ui.Dump();
+    EXPECT_TRUE(G::GameComponent()->IsReady());
+
+    server->SetFaults(R"({"rules": [{"endpoint": "assets", "fault": "httpStatus", "httpStatus": 500, "count": -1}]})");
+    server->Stop();
+    server->Start();
+    config.SetOverride("serverEndPoints.Localhost.port", std::to_string(server->Port()));
+    // The downloaded files of the first start are kept; only a cache without them fails again.
+    std::filesystem::remove_all(scratch.path / "cache");
+    Restart();
+    UntilTitleStops();
+    ASSERT_TRUE(Title()->IsBoxShowing()) << ui.Dump();
+    if (BoxTitle() != "알림" || BoxMessage().find("게임 자료") == std::string::npos) {
+        FAIL() << BoxTitle() << ": " << BoxMessage();
+    }
+    Answer("No");
+    Pump([this] { return quits > 0; });
 }
 
 TEST_F(TitleTest, ARefusedLoginShowsItsCodeAndYesLogsInAgain) {
