@@ -77,8 +77,9 @@ class LoadClient {
         auto log = _account->Clone();
         log->SetTracker(std::make_shared<Model::TrackableUserContextTracker>());
         log->Statistics()->SetPlayCount(log->Statistics()->PlayCount() + 1);
+        // A game over at the first recordable difficulty (practice runs record no log).
         Model::UserExtensions::RecordPlayLog(*log,
-                                             std::make_shared<Model::UserPlayLogData>(10100902, 1, 1080001, 1, false),
+                                             std::make_shared<Model::UserPlayLogData>(10100902, 1, 1080001, 2, false),
                                              /*isGameClear=*/false, &GameCommon::Data::EidMaker::Scenario);
         auto request = std::make_shared<Message::PqApplyPlayLogContextChange>();
         request->PlayLogContextChange = Vrel::UserExtensions::ComputeChanges(*log);

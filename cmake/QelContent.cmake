@@ -3,7 +3,8 @@
 # exist, so those that read the assets can depend on the pack.
 
 file(GLOB_RECURSE QEL_CONTENT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/tables/*
-     ${CMAKE_SOURCE_DIR}/content/asset_policy/* ${CMAKE_SOURCE_DIR}/content/localization/*)
+     ${CMAKE_SOURCE_DIR}/content/asset_policy/* ${CMAKE_SOURCE_DIR}/content/localization/*
+     ${CMAKE_SOURCE_DIR}/content/scripts/* ${CMAKE_SOURCE_DIR}/content/pictures/*)
 set(QEL_ASSET_DIR ${CMAKE_BINARY_DIR}/assets)
 
 if(TARGET qel-tool)
@@ -15,7 +16,7 @@ if(TARGET qel-tool)
         COMMENT "Packing content/ into ${QEL_ASSET_DIR}"
         VERBATIM)
     add_custom_target(qel_content ALL DEPENDS ${QEL_ASSET_DIR}/.qel-assets)
-    foreach(reader data_tests bench_data_bench)
+    foreach(reader data_tests adventure_tests tools_tests bench_data_bench)
         if(TARGET ${reader})
             add_dependencies(${reader} qel_content)
             # The sample-content test requires the packed assets only where the build packs them.

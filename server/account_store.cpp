@@ -1,7 +1,12 @@
 #include "account_store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -200,7 +205,42 @@ struct AccountStore::Statements {
     Statement setAdPrepared, findAdPrepared, deleteAdPrepared;
 };
 
+namespace {
+
+// The database holds every account's tokens: the file and the journal files SQLite makes beside it
+// (which take the file's mode) are 0600, and a directory made for them 0700. A directory that
+// already exists is left as it is: it may be anything, the current one included.
+void PrepareDatabaseFile(const std::filesystem::path& file) {
+    const auto fail = [&](const std::string& what, const std::filesystem::path& path) {
+        throw std::runtime_error("AccountStore: cannot " + what + " " + path.string() + ": " + std::strerror(errno));
+    };
+    const auto directory = file.parent_path();
+    std::error_code ec;
+    if (!directory.empty() && !std::filesystem::exists(directory, ec)) {
+        std::filesystem::path made;
+        for (const auto& part : directory) {
+            made /= part;
+            if (std::filesystem::exists(made, ec)) continue;
+            if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) fail("create", made);
+            if (::chmod(made.c_str(), 0700) != 0) fail("restrict", made);
+        }
+    }
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) fail("open", file);
+    const bool restricted = ::fchmod(fd, 0600) == 0;
+    ::close(fd);
+    if (!restricted) fail("restrict", file);
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        const std::filesystem::path companion = file.string() + suffix;
+        if (std::filesystem::exists(companion, ec) && ::chmod(companion.c_str(), 0600) != 0)
+            fail("restrict", companion);
+    }
+}
+
+}  // namespace
+
 AccountStore::AccountStore(const std::filesystem::path& file) {
+    PrepareDatabaseFile(file);
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(file.c_str(), &_db, flags, nullptr) != SQLITE_OK) {
         const std::string message = _db ? sqlite3_errmsg(_db) : "out of memory";

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/config.h"
+
 namespace qel::server {
 namespace {
 
@@ -65,7 +67,7 @@ FaultPlan FaultPlan::Parse(std::string_view text, const std::string& source) {
     try {
         json = Json::parse(text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
     } catch (const Json::exception& e) {
-        throw std::runtime_error("FaultPlan: " + source + " is not valid JSON: " + e.what());
+        throw std::runtime_error("FaultPlan: " + source + " is not valid JSON at " + platform::JsonErrorPlace(text, e));
     }
     if (!json.is_object() || !json.contains("rules") || !json["rules"].is_array() || json.size() != 1)
         throw std::runtime_error("FaultPlan: " + source + " must be an object with one member, \"rules\", a list");

@@ -4,11 +4,14 @@
 #include <sys/socket.h>
 
 #include <chrono>
+#include <optional>
+#include <regex>
 #include <stdexcept>
 #include <thread>
 
 #include <nlohmann/json.hpp>
 
+#include "bounded_http_server.h"
 #include "core/load_balance_controller_encryptor.h"
 #include "gateway.h"
 #include "service_config.h"
@@ -16,7 +19,6 @@
 namespace qel::server {
 namespace {
 
-constexpr size_t kWorkers = 72;
 constexpr int kListenBacklog = 256;
 
 // Whether the request the worker thread is answering went through Serve (which logs it).
@@ -24,6 +26,33 @@ thread_local bool tServed = false;
 
 std::string_view MethodOf(const httplib::Request& request) {
     return request.method;
+}
+
+constexpr const char* kGatewayPattern = R"(/api/([^/]+)/([^/]+)/0/request/([^/]+))";
+constexpr const char* kAssetPattern = R"(/assets/Android/(.+))";
+const std::regex kGatewayPath(kGatewayPattern);
+const std::regex kAssetPath(kAssetPattern);
+
+// The routes that read a body: their own reader caps it.
+bool ReadsBody(const httplib::Request& request) {
+    return (request.method == "POST" && request.path == "/signup") ||
+           (request.method == "PUT" && std::regex_match(request.path, kGatewayPath));
+}
+
+bool IsRoute(const httplib::Request& request) {
+    if (ReadsBody(request)) return true;
+    return request.method == "GET" && (request.path == "/ServiceConfig" || std::regex_match(request.path, kAssetPath));
+}
+
+// A refusal the HTTP layer makes before any handler. When a body follows, the connection ends
+// after it: the body is not read, and its bytes must not be taken for a next request.
+httplib::Server::HandlerResponse Refuse(const httplib::Request& request, httplib::Response& response, int status) {
+    response.status = status;
+    if (request.has_header("Transfer-Encoding") || request.get_header_value<uint64_t>("Content-Length") > 0) {
+        response.set_header("Connection", "close");
+        BoundedHttpServer::CloseAfterThisRequest();
+    }
+    return httplib::Server::HandlerResponse::Handled;
 }
 
 }  // namespace
@@ -49,12 +78,17 @@ Answer FaultAnswer(const FaultRule& rule, Answer handled) {
     }
 }
 
-GameServer::GameServer(ServerParts parts) : _parts(parts), _http(std::make_unique<httplib::Server>()) {
+GameServer::GameServer(ServerParts parts)
+    : _parts(parts),
+      _http(std::make_unique<BoundedHttpServer>(
+          HttpLimits{.workers = static_cast<size_t>(parts.settings->workers),
+                     .requestDeadline = parts.settings->requestDeadline,
+                     // The body with the framing of small chunks, and the request line and headers.
+                     .maxRequestBytes = 2 * kMaxRequestBody + (64 << 10)})) {
     _http->set_payload_max_length(kMaxRequestBody);
     // A worker serves one connection for as long as it is kept alive: enough workers that every
     // client of a test or a load run keeps its own, and a short idle time so that a stop does
-    // not wait for idle clients.
-    _http->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    // not wait for idle clients. A request that does not arrive whole by its deadline is dropped.
     _http->set_keep_alive_max_count(1000);
     _http->set_keep_alive_timeout(1);
     // Headers and body go out in separate writes; without this each answer waits on a delayed ACK.
@@ -66,6 +100,16 @@ GameServer::GameServer(ServerParts parts) : _parts(parts), _http(std::make_uniqu
     });
     _http->set_read_timeout(30, 0);
     _http->set_write_timeout(30, 0);
+
+    // Runs before the library reads any body: it would read a chunked or unannounced one whole.
+    _http->set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
+        if (request.has_header("Content-Length") &&
+            request.get_header_value<uint64_t>("Content-Length") > kMaxRequestBody)
+            return Refuse(request, response, 413);
+        if (!IsRoute(request)) return Refuse(request, response, 404);
+        if (!ReadsBody(request) && request.has_header("Transfer-Encoding")) return Refuse(request, response, 413);
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
 
     // Requests the HTTP server answers on its own (no route, a body too large) are logged too.
     _http->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
@@ -80,14 +124,15 @@ GameServer::GameServer(ServerParts parts) : _parts(parts), _http(std::make_uniqu
             Serve(Endpoint::ServiceConfig, request, response, &GameServer::ServiceConfig);
         });
     }
-    _http->Post("/signup", [this](const httplib::Request& request, httplib::Response& response) {
-        Serve(Endpoint::SignUp, request, response, &GameServer::SignUp);
+    _http->Post("/signup", [this](const httplib::Request& request, httplib::Response& response,
+                                  const httplib::ContentReader& reader) {
+        ServeWithBody(Endpoint::SignUp, request, response, reader, &GameServer::SignUp);
     });
-    _http->Put(R"(/api/([^/]+)/([^/]+)/0/request/([^/]+))",
-               [this](const httplib::Request& request, httplib::Response& response) {
-                   Serve(Endpoint::Gateway, request, response, &GameServer::GatewayRequest);
-               });
-    _http->Get(R"(/assets/Android/(.+))", [this](const httplib::Request& request, httplib::Response& response) {
+    _http->Put(kGatewayPattern, [this](const httplib::Request& request, httplib::Response& response,
+                                       const httplib::ContentReader& reader) {
+        ServeWithBody(Endpoint::Gateway, request, response, reader, &GameServer::GatewayRequest);
+    });
+    _http->Get(kAssetPattern, [this](const httplib::Request& request, httplib::Response& response) {
         Serve(Endpoint::Assets, request, response, &GameServer::Asset);
     });
 }
@@ -120,21 +165,56 @@ void GameServer::Stop() {
     _http->stop();
 }
 
-void GameServer::Serve(Endpoint endpoint, const httplib::Request& request, httplib::Response& response,
-                       Handler handler) {
+void GameServer::ServeWithBody(Endpoint endpoint, const httplib::Request& request, httplib::Response& response,
+                               const httplib::ContentReader& reader, Handler handler) {
+    std::string body;
+    std::optional<Answer> refusal;
+    if (request.is_multipart_form_data()) {
+        // No route takes form data in parts (the library's reader for them is not set up either).
+        refusal = Answer::Status(415, "error=multipart");
+    } else if (request.has_header("Content-Length") || request.has_header("Transfer-Encoding")) {
+        // Without either a request has no body.
+        bool tooLarge = false;
+        const bool whole = reader([&](const char* data, size_t length) {
+            if (body.size() + length > kMaxRequestBody) {
+                tooLarge = true;
+                return false;
+            }
+            body.append(data, length);
+            return true;
+        });
+        if (tooLarge) {
+            refusal = Answer::Status(413, "error=bodyTooLarge");
+        } else if (!whole) {
+            refusal = Answer::Status(400, "error=body");
+        }
+    }
+    if (refusal) {
+        tServed = true;
+        Send(*refusal, response);
+        response.set_header("Connection", "close");
+        BoundedHttpServer::CloseAfterThisRequest();
+        _parts.log->Request(endpoint, MethodOf(request), *refusal, std::chrono::microseconds(0));
+        return;
+    }
+    Serve(endpoint, request, response, handler, body);
+}
+
+void GameServer::Serve(Endpoint endpoint, const httplib::Request& request, httplib::Response& response, Handler handler,
+                       const std::string& body) {
     const auto start = std::chrono::steady_clock::now();
     tServed = true;
     Answer answer;
     try {
         if (endpoint == Endpoint::Gateway) {
             // The gateway matches its faults itself: a rule may name the request's message type.
-            answer = (this->*handler)(request);
+            answer = (this->*handler)(request, body);
         } else if (auto fault = _parts.faults->Take(endpoint, "")) {
             if (fault->delay.count() > 0) std::this_thread::sleep_for(fault->delay);
-            if (fault->kind == FaultKind::None || fault->afterHandling) answer = (this->*handler)(request);
+            if (fault->kind == FaultKind::None || fault->afterHandling) answer = (this->*handler)(request, body);
             answer = FaultAnswer(*fault, std::move(answer));
         } else {
-            answer = (this->*handler)(request);
+            answer = (this->*handler)(request, body);
         }
     } catch (const std::exception& error) {
         answer = Answer::Status(500, "error=internal");
@@ -157,7 +237,7 @@ void GameServer::Send(const Answer& answer, httplib::Response& response) const {
     response.set_content(answer.body, answer.contentType.c_str());
 }
 
-Answer GameServer::ServiceConfig(const httplib::Request&) {
+Answer GameServer::ServiceConfig(const httplib::Request&, const std::string&) {
     const ServiceUrls urls = ResolveServiceUrls(*_parts.settings, _baseUrl);
     const LoadBalanceControllerEncryptor encryptor(platform::Config::Current());
     auto body = ServiceConfigBody(*_parts.settings, urls, encryptor);
@@ -171,9 +251,14 @@ Answer GameServer::ServiceConfig(const httplib::Request&) {
     return answer;
 }
 
-Answer GameServer::SignUp(const httplib::Request& request) {
-    if (!request.has_param("Version") || request.get_param_value("Version").empty())
-        return Answer::Status(400, "error=noVersion");
+Answer GameServer::SignUp(const httplib::Request& request, const std::string& body) {
+    // The version comes as a form field (or in the query); the body is read by our own reader, so
+    // the library has not taken the form's fields apart.
+    httplib::Params params = request.params;
+    if (request.get_header_value("Content-Type").starts_with("application/x-www-form-urlencoded"))
+        httplib::detail::parse_query_text(body, params);
+    const auto version = params.find("Version");
+    if (version == params.end() || version->second.empty()) return Answer::Status(400, "error=noVersion");
     const std::string token = _parts.accounts->SignUpGuest();
     nlohmann::ordered_json json;
     json["token"] = token;
@@ -182,7 +267,7 @@ Answer GameServer::SignUp(const httplib::Request& request) {
     return answer;
 }
 
-Answer GameServer::Asset(const httplib::Request& request) {
+Answer GameServer::Asset(const httplib::Request& request, const std::string&) {
     const std::string address = request.matches[1];
     const std::string* bytes = _parts.assets->Find(address);
     if (!bytes) return Answer::Status(404);
@@ -192,8 +277,8 @@ Answer GameServer::Asset(const httplib::Request& request) {
     return answer;
 }
 
-Answer GameServer::GatewayRequest(const httplib::Request& request) {
-    return _gateway->Handle(request.matches[1].str(), request.matches[2].str(), request.matches[3].str(), request.body);
+Answer GameServer::GatewayRequest(const httplib::Request& request, const std::string& body) {
+    return _gateway->Handle(request.matches[1].str(), request.matches[2].str(), request.matches[3].str(), body);
 }
 
 }  // namespace qel::server

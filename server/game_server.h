@@ -19,16 +19,18 @@
 #include "server_settings.h"
 
 namespace httplib {
-class Server;
 struct Request;
 struct Response;
+class ContentReader;
 }  // namespace httplib
 
 namespace qel::server {
 
+class BoundedHttpServer;
 class Gateway;
 
-// Request bodies above this are refused with 413 before any handler runs.
+// Request bodies above this are refused with 413, whether their length is given or they come in
+// chunks; a body is never read past it.
 inline constexpr size_t kMaxRequestBody = 1 << 20;
 
 struct ServerParts {
@@ -55,18 +57,22 @@ class GameServer {
     void Stop();
 
   private:
-    using Handler = Answer (GameServer::*)(const httplib::Request&);
+    using Handler = Answer (GameServer::*)(const httplib::Request&, const std::string& body);
 
-    void Serve(Endpoint endpoint, const httplib::Request& request, httplib::Response& response, Handler handler);
+    void Serve(Endpoint endpoint, const httplib::Request& request, httplib::Response& response, Handler handler,
+               const std::string& body = {});
+    // Reads the body through the reader, at most kMaxRequestBody of it, then serves; 413 beyond.
+    void ServeWithBody(Endpoint endpoint, const httplib::Request& request, httplib::Response& response,
+                       const httplib::ContentReader& reader, Handler handler);
     void Send(const Answer& answer, httplib::Response& response) const;
 
-    Answer ServiceConfig(const httplib::Request& request);
-    Answer SignUp(const httplib::Request& request);
-    Answer Asset(const httplib::Request& request);
-    Answer GatewayRequest(const httplib::Request& request);
+    Answer ServiceConfig(const httplib::Request& request, const std::string& body);
+    Answer SignUp(const httplib::Request& request, const std::string& body);
+    Answer Asset(const httplib::Request& request, const std::string& body);
+    Answer GatewayRequest(const httplib::Request& request, const std::string& body);
 
     ServerParts _parts;
-    std::unique_ptr<httplib::Server> _http;
+    std::unique_ptr<BoundedHttpServer> _http;
     std::unique_ptr<Gateway> _gateway;
     std::string _baseUrl;
     int _listenSocket = -1;

@@ -47,6 +47,10 @@ ServerSettings LoadSettings(const ServerOptions& options, const platform::Config
 }
 
 int Run(int argc, char** argv, const sigset_t& stopSignals) {
+    if (platform::AsksForHelp(argc, argv)) {
+        std::cout << kServerUsage << "\n" << platform::kSharedFlagsUsage;
+        return 0;
+    }
     platform::CommandLine line = platform::ParseCommandLine(argc, argv);
     const ServerOptions options = ParseServerOptions(line.rest);
     if (options.help) {

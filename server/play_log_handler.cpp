@@ -31,7 +31,7 @@ HandlerResult HandleApplyPlayLogContextChange(
     } catch (const std::exception&) {
         return ResultCode::PlayLogDropNotAcceptable;
     }
-    if (!Vrel::UserExtensions::IsRunChangeSet(account, *changes)) return ResultCode::PlayLogDropNotAcceptable;
+    if (!Vrel::UserExtensions::IsRunChangeSetWithValues(account, *changes)) return ResultCode::PlayLogDropNotAcceptable;
     changes->ApplyTo(account);
 
     // Each play log the run recorded earns its fate experience, as the rules allow today.

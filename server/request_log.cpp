@@ -14,6 +14,25 @@ std::string Timestamp() {
     return DateTime::FromUnixMilliseconds(ms).ToIsoString();
 }
 
+// Control characters from a client (a method, a path) could forge or erase lines on a terminal
+// or in a file: each becomes \xHH, and so does a backslash, so a client's text cannot pass for an escape.
+std::string EscapeControls(const std::string& line) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(line.size());
+    for (const char c : line) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f || c == '\\') {
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 void RequestLog::Request(Endpoint endpoint, std::string_view method, const Answer& answer,
@@ -43,8 +62,9 @@ void RequestLog::Note(std::string_view text) {
 }
 
 void RequestLog::WriteLine(const std::string& line) {
+    const std::string escaped = EscapeControls(line);
     std::lock_guard lock(_mutex);
-    std::fputs(line.c_str(), _out);
+    std::fputs(escaped.c_str(), _out);
     std::fputc('\n', _out);
     std::fflush(_out);
 }

@@ -2,7 +2,8 @@
 
 // One line per request: time, endpoint, method, message type, result code, HTTP status and
 // how long the answer took. Nothing that authenticates anybody (tokens, codes, receipts) is
-// ever part of a line: only the names of things and numbers.
+// ever part of a line: only the names of things and numbers. Control characters and backslashes
+// are written as \xHH, so no line can forge or erase another.
 
 #include <chrono>
 #include <cstdio>

@@ -6,7 +6,13 @@ namespace qel::server {
 
 const char* const kServerUsage =
     "usage: qel-server [--config FILE] [--set KEY=VALUE]... [--listen 127.0.0.1:15015] --db PATH\n"
-    "                  [--settings FILE] [--assets DIR] [--faults FILE]\n";
+    "                  [--settings FILE] [--assets DIR] [--faults FILE]\n"
+    "\n"
+    "  --listen HOST:PORT a loopback address (port 0: any free port)\n"
+    "  --db PATH          the SQLite database, created (0600) when missing\n"
+    "  --settings FILE    the server settings (default: qel-server.json beside the settings file)\n"
+    "  --assets DIR       the packed asset directory served under the asset address\n"
+    "  --faults FILE      the fault plan\n";
 
 ServerOptions ParseServerOptions(const std::vector<std::string>& args) {
     ServerOptions options;

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/config.h"
+
 namespace qel::server {
 namespace {
 
@@ -73,12 +75,14 @@ ServerSettings ServerSettings::Parse(std::string_view text, const std::string& s
     try {
         json = Json::parse(text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
     } catch (const Json::exception& e) {
-        throw std::runtime_error("ServerSettings: " + source + " is not valid JSON: " + e.what());
+        throw std::runtime_error("ServerSettings: " + source + " is not valid JSON at " +
+                                 platform::JsonErrorPlace(text, e));
     }
     if (!json.is_object()) throw std::runtime_error("ServerSettings: " + source + " is not a JSON object");
-    reader.CheckKeys(json, "",
-                     {"appVersionMin", "appVersionMax", "downtime", "urls", "serviceTimeZone",
-                      "utcDateLineOffsetMinutes", "loginTokenMinutes", "signInCodeMinutes", "newAccount"});
+    reader.CheckKeys(
+        json, "",
+        {"appVersionMin", "appVersionMax", "downtime", "urls", "serviceTimeZone", "utcDateLineOffsetMinutes",
+         "loginTokenMinutes", "signInCodeMinutes", "newAccount", "workers", "requestDeadlineSeconds"});
 
     ServerSettings settings;
     if (json.contains("appVersionMin"))
@@ -128,6 +132,10 @@ ServerSettings ServerSettings::Parse(std::string_view text, const std::string& s
         if (account.contains("fateLevel"))
             start.fateLevel = reader.Int(account["fateLevel"], "newAccount.fateLevel", 0, INT32_MAX);
     }
+    if (json.contains("workers")) settings.workers = reader.Int(json["workers"], "workers", 1, 1024);
+    if (json.contains("requestDeadlineSeconds"))
+        settings.requestDeadline =
+            std::chrono::seconds(reader.Int(json["requestDeadlineSeconds"], "requestDeadlineSeconds", 1, 600));
     if (settings.appVersionMin > settings.appVersionMax)
         reader.Fail("appVersionMin", "must not be above appVersionMax");
     return settings;

@@ -8,12 +8,14 @@
 //     "urls": {"report": "...", "guestAuth": "...", "gateway": "...", "assetBundle": "..."},
 //     "serviceTimeZone": "Asia/Seoul", "utcDateLineOffsetMinutes": 240,
 //     "loginTokenMinutes": 1440, "signInCodeMinutes": 10,
-//     "newAccount": {"scenarios": [...], "characters": [...], "gemCash": 0, "gemEvent": 100, "fateLevel": 1}
+//     "newAccount": {"scenarios": [...], "characters": [...], "gemCash": 0, "gemEvent": 100, "fateLevel": 1},
+//     "workers": 72, "requestDeadlineSeconds": 10
 //   }
 //
 // URLs that are not given point back at this server. The ids an account starts with are
 // content, so they live here and not in the program.
 
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <filesystem>
@@ -47,6 +49,9 @@ struct ServerSettings {
     TimeSpan loginTokenLifetime{24 * TimeSpan::TicksPerHour};
     TimeSpan signInCodeLifetime{10 * TimeSpan::TicksPerMinute};
     NewAccountSettings newAccount;
+    // Connections served at once, and how long a request may take to arrive whole.
+    int32_t workers = 72;
+    std::chrono::milliseconds requestDeadline{10'000};
 
     // Whether a client of this version may talk to the gateway.
     bool AcceptsVersion(int64_t version) const { return version >= appVersionMin && version <= appVersionMax; }

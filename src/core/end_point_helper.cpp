@@ -118,7 +118,10 @@ std::string IPAddress::ToString() const {
     }
     inet_ntop(AF_INET6, _bytes.data(), buffer, sizeof buffer);
     std::string text = buffer;
-    if (_scopeId != 0) text += "%" + std::to_string(_scopeId);
+    if (_scopeId != 0) {
+        text += '%';
+        text += std::to_string(_scopeId);
+    }
     return text;
 }
 

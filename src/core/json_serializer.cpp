@@ -57,7 +57,9 @@ std::string JsonSerializer::Path() const {
     std::string text;
     for (const auto& segment : _path) {
         if (segment.index >= 0) {
-            text += "[" + std::to_string(segment.index) + "]";
+            text += '[';
+            text += std::to_string(segment.index);
+            text += ']';
         } else {
             if (!text.empty()) text += '.';
             text += segment.name;
@@ -117,7 +119,11 @@ std::string JsonSerializer::TagNameOf(std::type_index type) const {
     std::optional<std::string> module;
     std::optional<std::string> name;
     _binder.BindToName(type, module, name);
-    if (!name) Fail("no type name for " + detail::DemangledName(type));
+    if (!name) {
+        std::string message = "no type name for ";
+        message += detail::DemangledName(type);
+        Fail(message);
+    }
     if (module) return *name + ", " + *module;
     return *name;
 }

@@ -28,15 +28,20 @@ class ProbItemPicker {
   public:
     ProbItemPicker() = delete;
 
-    // The picked entry, or null for no entries or weights that sum to 0 or less. Draws once when the sum
-    // is above 0. Null entries count as weight 0.
+    // The picked entry, or null for no entries or weights that sum to 0 or less. Every pick over entries
+    // draws exactly once, also when nothing can be picked (the draw over an empty range gives 0), so the
+    // draws that follow do not shift with the weights. Null entries count as weight 0.
     template <class Entries>
     static typename Entries::value_type PickItem(const Entries& items, IRandomGenerator& random) {
+        if (items.begin() == items.end()) return nullptr;
         int64_t total = 0;
         for (const auto& entry : items) {
             if (entry) total += entry->AdjustedWeight;
         }
-        if (total <= 0) return nullptr;
+        if (total <= 0) {
+            (void)random.NextInt(0, 0);
+            return nullptr;
+        }
         int64_t r = total <= std::numeric_limits<int32_t>::max()
                         ? random.NextInt(0, static_cast<int32_t>(total))
                         : static_cast<int64_t>(random.NextDouble() * static_cast<double>(total));

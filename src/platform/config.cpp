@@ -72,11 +72,58 @@ Config Config::LoadFile(const std::filesystem::path& file) {
         config._json = nlohmann::ordered_json::parse(text.str(), nullptr, /*allow_exceptions=*/true,
                                                      /*ignore_comments=*/true);
     } catch (const nlohmann::json::exception& e) {
-        throw std::runtime_error("Config: " + file.string() + " is not valid JSON: " + e.what());
+        throw std::runtime_error("Config: " + file.string() + " is not valid JSON at " + JsonErrorPlace(text.str(), e));
     }
     if (!config._json.is_object()) throw std::runtime_error("Config: " + file.string() + " is not a JSON object");
     config._source = file;
     return config;
+}
+
+std::vector<std::string> Config::Keys() const {
+    std::vector<std::string> keys;
+    Flatten(_json, "", keys);
+    return keys;
+}
+
+std::string JsonErrorPlace(std::string_view text, const nlohmann::json::exception& error) {
+    const auto* parse = dynamic_cast<const nlohmann::json::parse_error*>(&error);
+    if (parse == nullptr) return {};
+    // byte is the position of the last character read, from 1; past the end when the text stopped short.
+    const size_t end = std::min(parse->byte == 0 ? 0 : parse->byte - 1, text.size());
+    size_t line = 1;
+    size_t column = 1;
+    for (size_t i = 0; i < end; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+std::vector<std::string> NearestNames(std::string_view name, const std::vector<std::string>& candidates, size_t count) {
+    const auto distance = [name](std::string_view other) {
+        std::vector<size_t> row(other.size() + 1);
+        for (size_t j = 0; j <= other.size(); ++j) row[j] = j;
+        for (size_t i = 1; i <= name.size(); ++i) {
+            size_t diagonal = row[0];
+            row[0] = i;
+            for (size_t j = 1; j <= other.size(); ++j) {
+                const size_t above = row[j];
+                row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (name[i - 1] == other[j - 1] ? 0 : 1)});
+                diagonal = above;
+            }
+        }
+        return row[other.size()];
+    };
+    std::vector<std::pair<size_t, std::string>> ranked;
+    for (const auto& candidate : candidates) ranked.emplace_back(distance(candidate), candidate);
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> nearest;
+    for (size_t i = 0; i < ranked.size() && i < count; ++i) nearest.push_back(ranked[i].second);
+    return nearest;
 }
 
 Config Config::FromJson(nlohmann::ordered_json json) {
@@ -124,7 +171,9 @@ int64_t Config::GetInt(std::string_view key, int64_t fallback) const {
     const auto value = Lookup(key);
     if (!value) return fallback;
     const auto number = TryParseInt64(*value);
-    if (!number) throw std::runtime_error("Config: " + std::string(key) + " is not a whole number: " + *value);
+    if (!number)
+        throw std::runtime_error("Config: " + std::string(key) + " is not a whole number" +
+                                 (IsSecretKey(key) ? std::string() : ": " + *value));
     return *number;
 }
 

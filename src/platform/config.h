@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -50,6 +51,9 @@ class Config {
 
     static std::string EnvironmentName(std::string_view key);
 
+    // Every key the file holds a value for, in the file's order.
+    std::vector<std::string> Keys() const;
+
     // The process-wide settings, set once at start by the program's main.
     static Config& Current();
     static void SetCurrent(Config config);
@@ -62,6 +66,14 @@ class Config {
     std::map<std::string, std::string, std::less<>> _overrides;
     EnvironmentLookup _environment;
 };
+
+// Where a JSON text fails to parse, as "line L, column C" (counted in bytes from 1); the text itself is
+// never quoted, since settings hold pass phrases. Empty for errors that are not parse errors.
+std::string JsonErrorPlace(std::string_view text, const nlohmann::json::exception& error);
+
+// Up to count of the candidates closest to name by edit distance, nearest first.
+std::vector<std::string> NearestNames(std::string_view name, const std::vector<std::string>& candidates,
+                                      size_t count = 3);
 
 // Where the player's data and the log live (XDG base directories unless configured).
 std::filesystem::path DataDirectory(const Config& config);

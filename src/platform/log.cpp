@@ -25,6 +25,8 @@ struct LogState {
     bool fileChosen = false;
     int fd = -1;
     bool openFailed = false;
+    uint64_t size = 0;
+    uint64_t maxSize = Log::DefaultMaxFileBytes;
     std::atomic<bool> consoleVisible{false};
 };
 
@@ -61,9 +63,22 @@ int OpenFile(LogState& state) {
     if (!state.file.empty()) {
         MakeDirectories(state.file.parent_path());
         state.fd = ::open(state.file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+        struct stat info {};
+        state.size = state.fd >= 0 && ::fstat(state.fd, &info) == 0 ? static_cast<uint64_t>(info.st_size) : 0;
     }
     state.openFailed = state.fd < 0;
     return state.fd;
+}
+
+// Starts a new file when the line would take the current one past its cap; the full one
+// becomes "<file>.1", replacing the one before.
+void RotateIfFull(LogState& state, size_t lineSize) {
+    if (state.fd < 0 || state.size == 0 || state.size + lineSize <= state.maxSize) return;
+    const std::filesystem::path file = state.file;
+    CloseFile(state);
+    std::error_code error;
+    std::filesystem::rename(file, std::filesystem::path(file.string() + ".1"), error);
+    OpenFile(state);
 }
 
 void WriteAll(int fd, std::string_view bytes) {
@@ -115,13 +130,21 @@ void Log::Write(LogOutput output, std::string_view text) {
         state.capture(output, text);
         return;
     }
-    const int fd = OpenFile(state);
-    if (fd < 0) return;
+    if (OpenFile(state) < 0) return;
     std::string line;
     line.reserve(text.size() + 1);
     line.append(text);
     line.push_back('\n');
-    WriteAll(fd, line);
+    RotateIfFull(state, line.size());
+    if (state.fd < 0) return;
+    WriteAll(state.fd, line);
+    state.size += line.size();
+}
+
+void Log::SetMaxFileBytes(uint64_t bytes) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.maxSize = bytes;
 }
 
 void Log::Exception(const std::exception& error) {

@@ -38,6 +38,11 @@ class Log {
     static void SetFile(std::filesystem::path file);
     static std::filesystem::path File();
 
+    // A line that would take the file past its cap first moves the file to "<file>.1"
+    // (replacing the one there) and starts it anew: the log keeps at most about twice the cap.
+    static constexpr uint64_t DefaultMaxFileBytes = 8u << 20;
+    static void SetMaxFileBytes(uint64_t bytes);
+
     using CaptureHook = std::function<void(LogOutput output, std::string_view text)>;
     // While a hook is installed it receives every line instead of the file. The hook is
     // called under the log's lock, so it must not log. Returns the hook it replaced.

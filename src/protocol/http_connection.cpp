@@ -156,18 +156,10 @@ platform::Task<void> HttpConnection::ProcessSendPacket(std::string body, Respons
     bool readable = false;
     int32_t code = 0;
     try {
-        const platform::json::Json json = ParseAnswer(response.body);
-        if (ReadStatus(json) < 0) {
-            code = static_cast<int32_t>(ResultCode::InvalidClientVersion);
-        } else {
-            const auto reply = json.find("Reply");
-            if (reply == json.end()) throw FormatError("the answer has no \"Reply\"");
-            if (!reply->is_string()) throw FormatError("the answer's \"Reply\" is not a text");
-            if (!ToPacket(requestId, StripQuoting(reply->get_ref<const std::string&>()),
-                          [&](Packet packet) { decoded = std::move(packet); })) {
-                _logger->Trace("ProcessSendPacket. ToPacket False");
-            }
-        }
+        GatewayAnswer read = ReadGatewayAnswer(*this, requestId, response.body);
+        code = read.code;
+        decoded = std::move(read.packet);
+        if (code == 0 && !decoded) _logger->Trace("ProcessSendPacket. ToPacket False");
         readable = true;
     } catch (const std::exception& e) {
         _logger->Trace("ProcessSendPacket", e);
@@ -180,6 +172,30 @@ platform::Task<void> HttpConnection::ProcessSendPacket(std::string body, Respons
     } else {
         answer(std::move(decoded));
     }
+}
+
+HttpConnection::GatewayAnswer HttpConnection::ReadGatewayAnswer(Connector& codec, int32_t requestId,
+                                                                const std::string& body) {
+    GatewayAnswer answer;
+    const platform::json::Json json = ParseAnswer(body);
+    if (ReadStatus(json) < 0) {
+        answer.code = static_cast<int32_t>(ResultCode::InvalidClientVersion);
+        return answer;
+    }
+    const auto reply = json.find("Reply");
+    if (reply == json.end()) throw FormatError("the answer has no \"Reply\"");
+    if (!reply->is_string()) throw FormatError("the answer's \"Reply\" is not a text");
+    codec.ToPacket(requestId, StripQuoting(reply->get_ref<const std::string&>()),
+                   [&](Packet packet) { answer.packet = std::move(packet); });
+    return answer;
+}
+
+std::optional<std::string> HttpConnection::ReadSignUpAnswer(const std::string& body) {
+    const platform::json::Json json = ParseAnswer(body);
+    const auto token = json.find("token");
+    if (token != json.end() && token->is_string()) return token->get<std::string>();
+    if (token != json.end() && !token->is_null()) throw FormatError("the answer's \"token\" is not a text");
+    return std::nullopt;
 }
 
 platform::Task<SignUpResult> HttpConnection::SignUp() {
@@ -197,15 +213,11 @@ platform::Task<SignUpResult> HttpConnection::SignUp() {
     }
 
     try {
-        const platform::json::Json json = ParseAnswer(response.body);
-        const auto token = json.find("token");
-        if (token != json.end() && token->is_string()) co_return SignUpResult::Success(token->get<std::string>());
-        if (token != json.end() && !token->is_null()) throw FormatError("the answer's \"token\" is not a text");
+        co_return SignUpResult::Success(ReadSignUpAnswer(response.body));
     } catch (const std::exception& e) {
         _logger->TraceFormat("GuestAuth: {0}", e.what());
         co_return SignUpResult::Failure(e.what());
     }
-    co_return SignUpResult::Success(std::nullopt);
 }
 
 }  // namespace qel

@@ -49,6 +49,19 @@ class HttpConnection final : public Connector, public IPacketSender {
     // The gateway address of a request.
     std::string RequestUrl(int32_t requestId) const;
 
+    // What a gateway answer body says: a negative "Status" stands for the reply code
+    // InvalidClientVersion (code), otherwise "Reply" carries the frame, decoded with the codec
+    // (packet; none when the frame does not read as the request's reply). Raises when the body is
+    // no answer; the errors never quote it.
+    struct GatewayAnswer {
+        int32_t code = 0;
+        std::optional<Pellan::Core::Message::Packet> packet;
+    };
+    static GatewayAnswer ReadGatewayAnswer(Connector& codec, int32_t requestId, const std::string& body);
+    // The guest token of a sign-up answer body; none when it has none. Raises when the body is no
+    // answer or its token is not a text.
+    static std::optional<std::string> ReadSignUpAnswer(const std::string& body);
+
   private:
     platform::Task<void> ProcessSendPacket(std::string body, ResponseCallback onResponse, int32_t requestId);
     Pellan::Core::Message::Packet ErrorAnswer(int32_t requestId, int32_t code) const;

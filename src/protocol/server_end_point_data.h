@@ -66,9 +66,11 @@ class ServerEndPointData final : public IServiceEndPoint {
 
     int32_t Timeout() const { return _timeout; }
 
-  private:
+    // Takes the end points and version range from a service configuration answer; an answer that
+    // does not hold one raises (FormatError or a JSON error), keeping the members read before.
     void ApplyServiceConfig(const std::string& body);
 
+  private:
     std::shared_ptr<ILog> _logger;
     LoadBalanceControllerEncryptor _encryptor;
     std::string _name;

@@ -1,5 +1,6 @@
 #include "userdata/vrel_user_extensions.h"
 
+#include <algorithm>
 #include <exception>
 #include <limits>
 #include <string>
@@ -8,7 +9,13 @@
 #include "base/base64.h"
 #include "base/errors.h"
 #include "base/format.h"
+#include "data/eid_maker.h"
 #include "data/fate_level.h"
+#include "data/pellan_support/difficulty.h"
+#include "data/pellan_support/eid_helper.h"
+#include "data/pellan_support/game_rule.h"
+#include "data/scenario.h"
+#include "data/stage_event.h"
 #include "platform/task/awaitables.h"
 #include "userdata/detail/user_extensions_log.h"
 #include "userdata/statistics_change_event_parameter.h"
@@ -58,6 +65,13 @@ bool HasAnyChange(const std::shared_ptr<Tracker>& tracker) {
 [[noreturn]] void RefuseRunChange(const std::string& what) {
     throw InvalidOperationError("UserExtensions: the change set " + what + ", which a run does not record");
 }
+
+[[noreturn]] void RefuseRunValue(const std::string& what) {
+    throw InvalidOperationError("UserExtensions: the change set " + what + ", which the account rules do not allow");
+}
+
+// As the play-log rule keeps them.
+constexpr int64_t kMaxPlayLogsPerScenario = 20;
 
 int32_t SaturateToInt32(int64_t value) {
     if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
@@ -142,6 +156,110 @@ void UserExtensions::CheckRunChangeSet(const IUserContext& context, const Contex
 bool UserExtensions::IsRunChangeSet(const IUserContext& context, const ContextTracker& changes) noexcept {
     try {
         CheckRunChangeSet(context, changes);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void UserExtensions::CheckRunChangeValues(const IUserContext& context, const ContextTracker& changes) {
+    namespace Rules = PellanSupport::GameCommon::Data;
+    namespace Tables = GameCommon::Data;
+    const auto& p = Model::TrackableUserStatistics::PropertyTable();
+    const auto* statistics = context.Statistics().get();
+    const int64_t playCountBefore = statistics ? statistics->PlayCount() : 0;
+    const int64_t hardestBefore = statistics ? statistics->HardestCleared() : 0;
+    int64_t playCount = playCountBefore;
+    std::optional<int64_t> hardest;
+    if (const auto& tracker = changes.StatisticsTracker) {
+        if (const auto* change = tracker->ChangeMap.Find(&p.PlayCount)) playCount = change->NewValue.As<int32_t>();
+        if (const auto* change = tracker->ChangeMap.Find(&p.HardestCleared)) hardest = change->NewValue.As<int32_t>();
+    }
+    if (playCount != playCountBefore && playCount != playCountBefore + 1)
+        RefuseRunValue(Format("sets the play count from {0} to {1}", playCountBefore, playCount));
+
+    // The one log a run stores, and the logs it drops.
+    std::shared_ptr<const Model::UserPlayLogData> stored;
+    int32_t storedKey = 0;
+    std::vector<int32_t> removed;
+    if (const auto& tracker = changes.PlayLogsTracker) {
+        for (const auto& [key, change] : tracker->ChangeMap) {
+            if (change.Operation == TrackableDictionaryOperation::Remove) {
+                removed.push_back(key);
+                continue;
+            }
+            if (stored) RefuseRunValue("stores more than one play log");
+            if (change.NewValue == nullptr) RefuseRunValue(Format("stores no value under the play log {0}", key));
+            stored = change.NewValue;
+            storedKey = key;
+        }
+    }
+    const auto scenarioOf = [](const Model::UserPlayLogData& log) {
+        return log.Scenario != 0 ? log.Scenario : Tables::EidMaker::Scenario(1);
+    };
+    bool cleared = false;
+    if (stored) {
+        if (storedKey != playCount)
+            RefuseRunValue(Format("stores a play log under {0}, not under the play count {1}", storedKey, playCount));
+        const int32_t scenario = scenarioOf(*stored);
+        if (!Tables::Scenario::Table()->ContainsKey(scenario))
+            RefuseRunValue(Format("logs the scenario {0}, which the tables do not hold", scenario));
+        const auto difficulty =
+            Rules::Difficulty::Table()->TryGet(Rules::EidHelper::MakeDifficultyId(stored->Difficulty));
+        if (!difficulty || !difficulty->IsRecordable())
+            RefuseRunValue(Format("logs the difficulty {0}, which is not recorded", stored->Difficulty));
+        const auto event = Tables::StageEvent::Table()->TryGet(stored->EndingEventID);
+        const auto kind = event ? static_cast<int32_t>(event->Type) : 0;
+        cleared = (kind & static_cast<int32_t>(Tables::StageEventType::GameClear)) != 0;
+        const bool over = (kind & static_cast<int32_t>(Tables::StageEventType::GameOver)) != 0;
+        bool giveUp = false;
+        if (const auto rule = Rules::GameRule::Data()) {
+            for (const auto& [act, id] : rule->PlayLog.EventIdSettingByGiveupAct)
+                if (id == stored->EndingEventID) giveUp = true;
+        }
+        if (!cleared && !over && !giveUp)
+            RefuseRunValue(Format("logs the event {0}, which ends no run", stored->EndingEventID));
+
+        // What the scenario holds afterwards: no more than the limit, and nothing dropped below it.
+        int64_t count = 0;
+        if (const auto& logs = context.PlayLogs()) {
+            for (const auto& [key, log] : *logs) {
+                const bool gone = std::find(removed.begin(), removed.end(), key) != removed.end();
+                if (log != nullptr && !gone && key != storedKey && scenarioOf(*log) == scenario) ++count;
+            }
+        }
+        ++count;
+        if (count > kMaxPlayLogsPerScenario)
+            RefuseRunValue(Format("leaves {0} play logs of the scenario {1}", count, scenario));
+        if (!removed.empty() && count < kMaxPlayLogsPerScenario)
+            RefuseRunValue(Format("removes play logs of the scenario {0} below its limit", scenario));
+    }
+    for (const int32_t key : removed) {
+        const auto* log = context.PlayLogs() ? context.PlayLogs()->Find(key) : nullptr;
+        if (!stored || log == nullptr || *log == nullptr || scenarioOf(**log) != scenarioOf(*stored))
+            RefuseRunValue(Format("removes the play log {0} other than to make room for the run's own", key));
+    }
+
+    const int64_t clearedDifficulty = cleared ? stored->Difficulty : std::numeric_limits<int64_t>::min();
+    if (hardest && *hardest != hardestBefore && (*hardest < hardestBefore || *hardest > clearedDifficulty))
+        RefuseRunValue(Format("sets the hardest cleared difficulty from {0} to {1}", hardestBefore, *hardest));
+    if (const auto& tracker = changes.ScenariosTracker) {
+        for (const auto& [key, change] : tracker->ChangeMap) {
+            const auto* owned = context.Scenarios() ? context.Scenarios()->Find(key) : nullptr;
+            const int64_t before = owned && *owned ? (*owned)->HardestCleared : 0;
+            const int64_t after = change.NewValue ? change.NewValue->HardestCleared : before;
+            if (after == before) continue;
+            if (after < before || after > clearedDifficulty || scenarioOf(*stored) != key)
+                RefuseRunValue(
+                    Format("sets the scenario {0}'s hardest cleared difficulty from {1} to {2}", key, before, after));
+        }
+    }
+}
+
+bool UserExtensions::IsRunChangeSetWithValues(const IUserContext& context, const ContextTracker& changes) noexcept {
+    try {
+        CheckRunChangeSet(context, changes);
+        CheckRunChangeValues(context, changes);
         return true;
     } catch (...) {
         return false;

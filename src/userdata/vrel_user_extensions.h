@@ -78,6 +78,17 @@ class UserExtensions {
     static void CheckRunChangeSet(const IUserContext& context, const ContextTracker& changes);
     static bool IsRunChangeSet(const IUserContext& context, const ContextTracker& changes) noexcept;
 
+    // What a run's change set sets, by the account rules and the design tables (call after
+    // CheckRunChangeSet): the play count rises by at most one; at most one play log is stored,
+    // under the play count it leaves, of a scenario, a recordable difficulty and a final event
+    // (a game-over or game-clear stage event, or a give-up's event) that the tables hold; logs
+    // are removed only from that log's scenario and only down to its limit; the hardest-cleared
+    // statistic and the scenario's record rise only to the difficulty of that log when it is a
+    // clear, and never fall. InvalidOperationError naming the first value that does not hold.
+    static void CheckRunChangeValues(const IUserContext& context, const ContextTracker& changes);
+    // Both checks; false instead of an error.
+    static bool IsRunChangeSetWithValues(const IUserContext& context, const ContextTracker& changes) noexcept;
+
     // A part's message (snapshot, record, or a dictionary as a pair list); empty bytes when it
     // cannot be written, with a warning.
     template <class T>

@@ -59,8 +59,9 @@ TEST_F(MonsterEntryTest, AOneSkillMonsterAlternatesTheSkillAndNoSkill) {
     std::vector<int32_t> picks;
     for (int i = 0; i < 4; ++i) picks.push_back(Prepare());
     EXPECT_EQ(picks, (std::vector<int32_t>{kSlash, 0, kSlash, 0}));
-    // One draw per pick: the second draw of a repeat finds only weight 0 and draws nothing.
-    EXPECT_EQ(monsterBag->IntDraws().size(), 4u);
+    // The second draw of a repeat finds only weight 0 and still advances the generator once: every
+    // pick draws.
+    EXPECT_EQ(monsterBag->IntDraws().size(), 6u);
     const auto lines = TakeLog();
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[1], "");

@@ -65,14 +65,17 @@ TEST(ProbItemPickerTest, WalksTheWeightsWithOneDrawBelowTheirSum) {
     }
 }
 
-TEST(ProbItemPickerTest, NothingToPickGivesNoneWithoutADraw) {
+TEST(ProbItemPickerTest, NothingToPickGivesNoneAfterOneEmptyDraw) {
     auto random = std::make_shared<ScriptedRandomGenerator>();
     SharedRandom shared(random);
+    // No entries: no draw at all.
+    EXPECT_EQ(ProbItemPicker<int32_t>::PickSingle(Entries{}), 0);
+    EXPECT_TRUE(random->IntDraws().empty());
+    // Weights that sum to 0: the generator still advances once per pick.
     EXPECT_EQ(ProbItemPicker<int32_t>::PickItem(Weights({0, 0}), *random), nullptr);
     EXPECT_EQ(ProbItemPicker<int32_t>::Pick(Weights({0, 0})), 0);
-    EXPECT_EQ(ProbItemPicker<int32_t>::PickSingle(Entries{}), 0);
     EXPECT_FALSE(ProbItemPicker<int32_t>::PickMultiple(Weights({0, 0}), 1));
-    EXPECT_TRUE(random->IntDraws().empty());
+    EXPECT_EQ(random->IntDraws(), std::vector<ScriptedRandomGenerator::IntDraw>(3, {0, 0}));
 }
 
 TEST(ProbItemPickerTest, PickMultipleNeedsEnoughPickableEntries) {
@@ -87,8 +90,9 @@ TEST(ProbItemPickerTest, PickMultipleNeedsEnoughPickableEntries) {
     // Each pick removes its entry: the second draw runs over what is left.
     random->Ints({1, 0});
     EXPECT_EQ(ProbItemPicker<int32_t>::PickMultiple(Weights({1, 1, 1}), 2), (std::vector<int32_t>{2, 1}));
-    ASSERT_EQ(random->IntDraws().size(), 3u);
-    EXPECT_EQ(random->IntDraws()[2], (ScriptedRandomGenerator::IntDraw{0, 2}));
+    ASSERT_EQ(random->IntDraws().size(), 4u);
+    EXPECT_EQ(random->IntDraws()[1], (ScriptedRandomGenerator::IntDraw{0, 0})) << "the draw over weight 0 alone";
+    EXPECT_EQ(random->IntDraws()[3], (ScriptedRandomGenerator::IntDraw{0, 2}));
 }
 
 TEST(ProbItemPickerTest, PickMultipleNeverRepeatsAnEntry) {

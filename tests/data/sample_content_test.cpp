@@ -14,7 +14,7 @@
 #include "data/achievement.h"
 #include "data/asset_data_provider.h"
 #include "data/character.h"
-#include "data/content_packer.h"
+#include "data/table_list.h"
 #include "data/emblem.h"
 #include "data/fate_level.h"
 #include "data/game_data_loader_async.h"
@@ -63,7 +63,7 @@ class SampleContentTest : public ::testing::Test {
     static void SetUpTestSuite() {
         if (!Packed()) return;
         const fs::path assets = fs::path(QEL_BINARY_DIR) / "assets";
-        ASSERT_TRUE(fs::exists(assets / ContentPacker::MarkerFile))
+        ASSERT_TRUE(fs::exists(assets / ".qel-assets"))
             << assets << " holds no packed content; build the target qel_content";
         const TableDataEncryptor encryptor(platform::Config::LoadFile(fs::path(QEL_SOURCE_DIR) / "config/qel.json"));
         platform::FrameLoop loop;

@@ -49,6 +49,7 @@ class AccountFixture : public ::testing::Test {
         guest = *token;
         const Login login = client.LoginGuest(guest);
         ASSERT_EQ(login.code, kOk);
+        ASSERT_TRUE(login.Complete());
         loginToken = *login.reply->LoginToken;
         account = login.account;
     }

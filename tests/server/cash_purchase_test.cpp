@@ -58,6 +58,7 @@ using CashPurchaseTest = AccountFixture;
 
 TEST_F(CashPurchaseTest, AReceiptIsGrantedExactlyOnce) {
     ASSERT_EQ(Send(Prepare(500001)), kOk);
+    ASSERT_TRUE(last);
     EXPECT_TRUE(std::dynamic_pointer_cast<Message::PrBuyCashProductPrepare>(last->Message));
 
     const auto receipt = Receipt("GPA.0001", "qel.gem.100");
@@ -84,7 +85,8 @@ TEST_F(CashPurchaseTest, AReplayFromAnotherAccountGrantsNothingEither) {
     ASSERT_TRUE(other);
     const Login thief = client.LoginGuest(*other);
     ASSERT_EQ(thief.code, kOk);
-    EXPECT_EQ(client.SendSession(Redeem(500001, receipt), *thief.reply->LoginToken)->Code, -50003);
+    ASSERT_TRUE(thief.Complete());
+    EXPECT_EQ(client.SendSessionCode(Redeem(500001, receipt), *thief.reply->LoginToken), -50003);
     EXPECT_EQ(client.LoginGuest(*other).account->User()->GemCash(), 0);
 }
 

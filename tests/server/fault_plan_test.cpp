@@ -109,8 +109,8 @@ TEST(FaultPlan, ServiceConfigurationSignUpAndAssetsFailOnPurpose) {
         ServerProcess server(ServerProcess::Options().WithFaults(
             R"({"rules": [{"endpoint": "assets", "fault": "httpStatus", "httpStatus": 502}]})"));
         httplib::Client http("127.0.0.1", server.Port());
-        EXPECT_EQ(http.Get("/assets/Android/catalog.json")->status, 502);
-        EXPECT_EQ(http.Get("/assets/Android/catalog.json")->status, 200);
+        EXPECT_EQ(StatusOf(http.Get("/assets/Android/catalog.json")), 502);
+        EXPECT_EQ(StatusOf(http.Get("/assets/Android/catalog.json")), 200);
     }
 }
 

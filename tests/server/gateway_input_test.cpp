@@ -9,6 +9,7 @@
 #include "protocol/message/pc_first.h"
 #include "protocol/message/pq_login.h"
 #include "support/server_process.h"
+#include "test_client.h"
 
 namespace qel::test {
 namespace {
@@ -96,7 +97,7 @@ TEST_F(GatewayInputTest, RefusesBodiesOverOneMebibyteAndBadPaths) {
     EXPECT_EQ(Put(std::string((1 << 20) + 1, 'A')).http, 413);
     EXPECT_EQ(Put(Frame(Core::PacketType::Request, kRequestId, Login()), "/api/Android/46/0/request/x1").http, 400);
     EXPECT_EQ(Put("", "/api/Android/46/1/request/40001").http, 404);
-    EXPECT_EQ(http.Get("/api/Android/46/0/request/40001")->status, 404);
+    EXPECT_EQ(StatusOf(http.Get("/api/Android/46/0/request/40001")), 404);
 
     // Lines of answers the HTTP server makes itself come after the answer: all are in once it stopped.
     ASSERT_EQ(server.Stop(), 0);

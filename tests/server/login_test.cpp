@@ -41,6 +41,7 @@ TEST_F(LoginTest, NewGuestGetsATokenTheClockAndItsStartingAccount) {
     ASSERT_TRUE(guest);
     const Login login = client.LoginGuest(*guest);
     ASSERT_EQ(login.code, kOk);
+    ASSERT_TRUE(login.Complete());
     ASSERT_TRUE(login.reply && login.account);
     EXPECT_EQ(login.reply->WithAuthType, AuthType::Guest);
     EXPECT_EQ(login.reply->GuestAuthToken, *guest);
@@ -73,7 +74,9 @@ TEST_F(LoginTest, ReturningGuestGetsTheSameAccountAndANewLoginToken) {
     const Login first = client.LoginGuest(*guest);
     const Login second = client.LoginGuest(*guest);
     ASSERT_EQ(first.code, kOk);
+    ASSERT_TRUE(first.Complete());
     ASSERT_EQ(second.code, kOk);
+    ASSERT_TRUE(second.Complete());
     EXPECT_EQ(*first.account->User()->Tag(), *second.account->User()->Tag());
     EXPECT_NE(*first.reply->LoginToken, *second.reply->LoginToken);
 }
@@ -93,6 +96,7 @@ TEST_F(LoginTest, PlatformSignInTakesOverTheLinkedGuestAccountOnce) {
 
     const Login platform = client.LoginWith(AuthType::PlayGamesSignIn, SignInCode("player-1", NowUnix(), "n1"), *guest);
     ASSERT_EQ(platform.code, kOk);
+    ASSERT_TRUE(platform.Complete());
     EXPECT_EQ(platform.reply->WithAuthType, AuthType::PlayGamesSignIn);
     EXPECT_EQ(platform.reply->GuestAuthToken, *guest);
     EXPECT_EQ(*platform.account->User()->Tag(), guestTag);
@@ -100,12 +104,14 @@ TEST_F(LoginTest, PlatformSignInTakesOverTheLinkedGuestAccountOnce) {
     // The same player later, from a device with no guest token: the same account.
     const Login again = client.LoginWith(AuthType::PlayGamesSignIn, SignInCode("player-1", NowUnix(), "n2"), "");
     ASSERT_EQ(again.code, kOk);
+    ASSERT_TRUE(again.Complete());
     EXPECT_EQ(*again.account->User()->Tag(), guestTag);
     EXPECT_EQ(again.reply->GuestAuthToken, "");
 
     // Another player cannot take the guest account that player-1 holds.
     const Login other = client.LoginWith(AuthType::PlayGamesSignIn, SignInCode("player-2", NowUnix(), "n3"), *guest);
     ASSERT_EQ(other.code, kOk);
+    ASSERT_TRUE(other.Complete());
     EXPECT_NE(*other.account->User()->Tag(), guestTag);
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <sys/stat.h>
+
 #include <thread>
 
 #include "database_peek.h"
@@ -37,15 +39,17 @@ TEST(Persistence, ARestartBetweenTwoRequestsLosesNothing) {
         ASSERT_TRUE(client.LoadServiceConfig());
         std::tie(guest, login) = NewGuest(client);
         ASSERT_EQ(login.code, kOk);
+        ASSERT_TRUE(login.Complete());
     }
     ASSERT_EQ(server.Stop(), 0);
     server.Start();
     TestClient client(server.Port());
     ASSERT_TRUE(client.LoadServiceConfig());
-    EXPECT_EQ(client.SendSession(EnterShop(*login.account), *login.reply->LoginToken)->Code, kOk)
+    EXPECT_EQ(client.SendSessionCode(EnterShop(*login.account), *login.reply->LoginToken), kOk)
         << "the login token survived";
     const Login again = client.LoginGuest(guest);
     ASSERT_EQ(again.code, kOk);
+    ASSERT_TRUE(again.Complete());
     EXPECT_EQ(*again.account->User()->Tag(), *login.account->User()->Tag());
 }
 
@@ -58,6 +62,7 @@ TEST(Persistence, AKilledServerKeepsEveryAnsweredRequest) {
         for (int i = 0; i < 5; ++i) {
             auto [guest, login] = NewGuest(client);
             ASSERT_EQ(login.code, kOk);
+            ASSERT_TRUE(login.Complete());
             accounts.emplace_back(guest, *login.account->User()->Tag());
         }
     }
@@ -68,6 +73,7 @@ TEST(Persistence, AKilledServerKeepsEveryAnsweredRequest) {
     for (const auto& [guest, tag] : accounts) {
         const Login login = client.LoginGuest(guest);
         ASSERT_EQ(login.code, kOk);
+        ASSERT_TRUE(login.Complete());
         EXPECT_EQ(*login.account->User()->Tag(), tag);
     }
     EXPECT_EQ(QueryText(server.Database(), "PRAGMA journal_mode"), "wal");
@@ -101,8 +107,9 @@ TEST(Persistence, TokensAreStoredAsHashesAndNeverLogged) {
     ASSERT_TRUE(client.LoadServiceConfig());
     auto [guest, login] = NewGuest(client);
     ASSERT_EQ(login.code, kOk);
+    ASSERT_TRUE(login.Complete());
     const std::string token = *login.reply->LoginToken;
-    ASSERT_EQ(client.SendSession(EnterShop(*login.account), token)->Code, kOk);
+    ASSERT_EQ(client.SendSessionCode(EnterShop(*login.account), token), kOk);
     ASSERT_EQ(server.Stop(), 0);
 
     const std::string bytes = DatabaseBytes(server.Database());
@@ -117,6 +124,34 @@ TEST(Persistence, TokensAreStoredAsHashesAndNeverLogged) {
         EXPECT_EQ(line.find(guest), std::string::npos) << line;
         EXPECT_EQ(line.find(token), std::string::npos) << line;
     }
+}
+
+TEST(Persistence, DatabaseFilesAreTheOwnersAloneWhateverTheUmask) {
+    const mode_t previous = ::umask(022);
+    ServerProcess server;
+    ::umask(previous);
+    httplib::Client http("127.0.0.1", server.Port());
+    const auto signUp = http.Post("/signup", "Version=46", "application/x-www-form-urlencoded");
+    ASSERT_TRUE(signUp);
+    ASSERT_EQ(signUp->status, 200);
+
+    const auto mode = [](const std::filesystem::path& path) {
+        struct stat info {};
+        return ::stat(path.c_str(), &info) == 0 ? static_cast<int>(info.st_mode & 0777) : -1;
+    };
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        SCOPED_TRACE(suffix);
+        EXPECT_EQ(mode(server.Database().string() + suffix), 0600);
+    }
+
+    // A directory the server makes for its database is private too; the run ends at the bind.
+    const auto nested = server.Directory() / "made" / "here" / "server.db";
+    const auto [status, output] =
+        ServerProcess::RunToEnd({"--listen", "127.0.0.1:" + std::to_string(server.Port()), "--db", nested.string()});
+    EXPECT_EQ(status, 2) << output;
+    EXPECT_EQ(mode(server.Directory() / "made"), 0700);
+    EXPECT_EQ(mode(nested.parent_path()), 0700);
+    EXPECT_EQ(mode(nested), 0600);
 }
 
 }  // namespace

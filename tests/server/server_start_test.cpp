@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <memory>
+
 #include "support/server_process.h"
 
 namespace qel::test {
@@ -72,6 +75,42 @@ TEST(ServerStart, RefusesSettingsAndFaultPlansThatDoNotHold) {
         const std::string error = StartError(server);
         EXPECT_NE(error.find(reason), std::string::npos) << error;
     }
+}
+
+// Runs a program of the build with the arguments: (exit status, standard output and error).
+std::pair<int, std::string> RunProgram(const std::string& name, const std::string& args) {
+    const std::string command = (std::filesystem::path(QEL_BINARY_DIR) / "bin" / name).string() + " " + args + " 2>&1";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+    if (!pipe) return {-1, ""};
+    std::string output;
+    char buffer[4096];
+    while (const size_t n = std::fread(buffer, 1, sizeof buffer, pipe.get())) output.append(buffer, n);
+    const int status = ::pclose(pipe.release());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+TEST(ServerStart, EveryProgramAnswersHelpWithItsUsage) {
+    struct Case {
+        std::string program;
+        std::vector<std::string> names;  // what the usage must name
+    };
+    const std::vector<Case> cases = {
+        {"qel", {"usage: qel", "--ui-demo", "--config FILE", "--set KEY=VALUE", "--help"}},
+        {"qel-tool", {"usage: qel-tool", "--config FILE", "--set KEY=VALUE", "pack"}},
+        {"qel-server", {"usage: qel-server", "--db PATH", "--listen", "--config FILE", "--set KEY=VALUE"}},
+    };
+    for (const auto& c : cases) {
+        // Help needs no settings that load: a broken --config must not stand in its way.
+        for (const std::string args : {"--help", "-h", "--config /nonexistent.json --help"}) {
+            SCOPED_TRACE(c.program + " " + args);
+            const auto [status, output] = RunProgram(c.program, args);
+            EXPECT_EQ(status, 0) << output;
+            for (const auto& name : c.names) EXPECT_NE(output.find(name), std::string::npos) << output;
+        }
+    }
+    const auto [status, output] = RunProgram("qel", "--set no.such.key=1 --version");
+    EXPECT_EQ(status, 2);
+    EXPECT_NE(output.find("no.such.key is not a setting; the nearest are"), std::string::npos) << output;
 }
 
 TEST(ServerStart, StopsCleanlyOnSigterm) {

@@ -37,6 +37,7 @@ class SessionTest : public ::testing::Test {
         ASSERT_TRUE(guest);
         login = client.LoginGuest(*guest);
         ASSERT_EQ(login.code, kOk);
+        ASSERT_TRUE(login.Complete());
     }
 
     const std::string& Token() const { return *login.reply->LoginToken; }
@@ -56,12 +57,12 @@ TEST_F(SessionTest, AcceptsAKnownTokenAndTheMatchingAccountHash) {
 TEST_F(SessionTest, RefusesMissingUnknownAndExpiredTokens) {
     auto request = EnterShop(*login.account);
     EXPECT_EQ(client.SendCode(request), kSessionNotFound) << "no token";
-    EXPECT_EQ(client.SendSession(request, "")->Code, kSessionNotFound);
-    EXPECT_EQ(client.SendSession(request, std::string(64, 'f'))->Code, kSessionNotFound);
-    EXPECT_EQ(client.SendSession(request, Token())->Code, kOk);
+    EXPECT_EQ(client.SendSessionCode(request, ""), kSessionNotFound);
+    EXPECT_EQ(client.SendSessionCode(request, std::string(64, 'f')), kSessionNotFound);
+    EXPECT_EQ(client.SendSessionCode(request, Token()), kOk);
 
     Execute(server.Database(), "UPDATE login_tokens SET expires_at = 0");
-    EXPECT_EQ(client.SendSession(request, Token())->Code, kSessionNotFound) << "expired";
+    EXPECT_EQ(client.SendSessionCode(request, Token()), kSessionNotFound) << "expired";
 }
 
 TEST_F(SessionTest, EverySessionRequestNeedsAKnownToken) {
@@ -79,17 +80,17 @@ TEST_F(SessionTest, EverySessionRequestNeedsAKnownToken) {
     };
     for (const auto& request : requests) {
         SCOPED_TRACE(Pellan::Core::Message::GetMessageName(request.get()));
-        EXPECT_EQ(client.SendSession(request, std::string(64, '0'))->Code, kSessionNotFound);
-        EXPECT_NE(client.SendSession(request, Token())->Code, kSessionNotFound);
+        EXPECT_EQ(client.SendSessionCode(request, std::string(64, '0')), kSessionNotFound);
+        EXPECT_NE(client.SendSessionCode(request, Token()), kSessionNotFound);
     }
 }
 
 TEST_F(SessionTest, RefusesAStaleAccountHash) {
     Account changed;
     changed.User()->SetGemEvent(login.account->User()->GemEvent() + 1);
-    EXPECT_EQ(client.SendSession(EnterShop(changed), Token())->Code, kIntegrityFail);
+    EXPECT_EQ(client.SendSessionCode(EnterShop(changed), Token()), kIntegrityFail);
     auto empty = std::make_shared<Message::PqEnterShop>();
-    EXPECT_EQ(client.SendSession(empty, Token())->Code, kIntegrityFail);
+    EXPECT_EQ(client.SendSessionCode(empty, Token()), kIntegrityFail);
 }
 
 TEST_F(SessionTest, WithoutDesignTablesTheRulesRequestsAreNotServed) {
@@ -98,7 +99,7 @@ TEST_F(SessionTest, WithoutDesignTablesTheRulesRequestsAreNotServed) {
     refresh->Price = 10;
     const auto hash = Vrel::UserExtensions::ComputeHash(login.account->User().get());
     refresh->UserHash = std::vector<uint8_t>(hash.begin(), hash.end());
-    EXPECT_EQ(client.SendSession(refresh, Token())->Code, -10105);
+    EXPECT_EQ(client.SendSessionCode(refresh, Token()), -10105);
 }
 
 }  // namespace

@@ -118,7 +118,7 @@ class RichShopTest : public ShopTest {
 
 TEST_F(RichShopTest, AGemPurchaseSpendsThePriceGrantsTheGoodsAndCountsOnce) {
     // The hunter (502002, 300 gems) is 150 for a week after registering (promotion 510002).
-    EXPECT_EQ(Send(Buy(502002, 1, /*promotion=*/510002)), kOk);
+    ASSERT_EQ(Send(Buy(502002, 1, /*promotion=*/510002)), kOk);
     const auto bought = std::dynamic_pointer_cast<Message::PrBuyShopProduct>(last->Message);
     ASSERT_TRUE(bought && bought->Goods);
     ASSERT_EQ(bought->Goods->size(), 1u);

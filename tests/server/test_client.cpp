@@ -71,6 +71,12 @@ std::optional<Pellan::Core::Message::Reply> TestClient::SendSession(
     return Send(std::move(message), timeout);
 }
 
+int32_t TestClient::SendSessionCode(std::shared_ptr<Message::SessionMessageBase> message, const std::string& loginToken,
+                                    int32_t timeout) {
+    const auto reply = SendSession(std::move(message), loginToken, timeout);
+    return reply ? reply->Code : -108;
+}
+
 Login TestClient::LoginWith(Message::AuthType type, const std::string& token, const std::string& linkedGuestToken) {
     auto request = std::make_shared<Message::PqLogin>();
     request->AuthType = type;

@@ -37,7 +37,16 @@ struct Login {
     int32_t code = 0;
     std::shared_ptr<Message::PrLogin> reply;
     std::shared_ptr<Account> account;  // from the snapshot that came with the reply
+
+    // A login that succeeded with everything a test reads from it: check before dereferencing.
+    bool Complete() const { return code == 1 && reply && reply->LoginToken && account; }
 };
+
+// The HTTP status of a cpp-httplib result; -1 when no answer came.
+template <class Result>
+int StatusOf(const Result& result) {
+    return result ? result->status : -1;
+}
 
 class TestClient {
   public:
@@ -59,6 +68,9 @@ class TestClient {
     // Stamps the login token on a session request, as the request channel does, and sends it.
     std::optional<Pellan::Core::Message::Reply> SendSession(std::shared_ptr<Message::SessionMessageBase> message,
                                                             const std::string& loginToken, int32_t timeout = 10);
+    // Its reply code: -108 when no packet came back.
+    int32_t SendSessionCode(std::shared_ptr<Message::SessionMessageBase> message, const std::string& loginToken,
+                            int32_t timeout = 10);
 
     // Applies every account change of the reply to the account, with the client's own apply step
     // (as the game component does with its keeper's account).

@@ -39,6 +39,7 @@ TEST(Upkeep, ALoginRestartsOldAdCountsAndConfirmsExpiredSubscriptions) {
 
     const Login login = client.LoginGuest(*guest);
     ASSERT_EQ(login.code, 1);
+    ASSERT_TRUE(login.Complete());
     const auto& ad = login.account->RewardedAds()->At(600001);
     EXPECT_EQ(ad->Count, 0);
     EXPECT_GT(ad->RewardedDay, longAgo);

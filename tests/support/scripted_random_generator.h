@@ -42,6 +42,8 @@ class ScriptedRandomGenerator final : public IRandomGenerator {
 
     int32_t NextInt(int32_t minValue, int32_t maxValue) override {
         _intDraws.push_back({minValue, maxValue});
+        // An empty range has one answer, as the original runtime's draw gives: nothing to script.
+        if (minValue == maxValue) return minValue;
         if (_ints.empty()) throw std::logic_error("ScriptedRandomGenerator: no int scripted for this draw");
         const int32_t value = _ints.front();
         _ints.pop_front();

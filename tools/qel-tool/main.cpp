@@ -14,7 +14,8 @@ std::vector<Command>& Registry() {
 }
 
 void PrintUsage(std::ostream& out) {
-    out << "usage: qel-tool [--config FILE] [--set key=value] COMMAND [ARGS]\n\ncommands:\n";
+    out << "usage: qel-tool [--config FILE] [--set KEY=VALUE]... COMMAND [ARGS]\n\n"
+        << qel::platform::kSharedFlagsUsage << "\ncommands:\n";
     auto commands = Commands();
     std::sort(commands.begin(), commands.end(), [](const Command& a, const Command& b) { return a.name < b.name; });
     for (const auto& command : commands) out << "  " << command.usage << "\n";
@@ -35,8 +36,12 @@ const std::vector<Command>& Commands() {
 int main(int argc, char** argv) {
     using namespace qel;
     try {
+        if (platform::AsksForHelp(argc, argv)) {
+            tool::PrintUsage(std::cout);
+            return tool::kExitOk;
+        }
         platform::CommandLine line = platform::ParseCommandLine(argc, argv);
-        if (line.rest.empty() || line.rest[0] == "help" || line.rest[0] == "--help") {
+        if (line.rest.empty() || line.rest[0] == "help") {
             tool::PrintUsage(line.rest.empty() ? std::cerr : std::cout);
             return line.rest.empty() ? tool::kExitBadInput : tool::kExitOk;
         }

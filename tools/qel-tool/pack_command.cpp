@@ -5,7 +5,7 @@
 
 #include "command.h"
 #include "core/table_data_encryptor.h"
-#include "data/content_packer.h"
+#include "content_packer.h"
 
 namespace qel::tool {
 namespace {

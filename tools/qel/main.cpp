@@ -37,11 +37,24 @@ int Play(const qel::platform::Config& config) {
     return 0;
 }
 
+void PrintUsage(std::ostream& out) {
+    out << "usage: qel [--config FILE] [--set KEY=VALUE]... [--settings | --ui-demo | --version]\n\n"
+        << "  (no flag)          plays: the title screen, the start-up and the starting screen\n"
+        << "  --settings         prints the settings loaded and where the game's files are\n"
+        << "  --ui-demo          shows the terminal UI layer instead of the game\n"
+        << "  --version          prints the version\n"
+        << qel::platform::kSharedFlagsUsage;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace qel::platform;
     try {
+        if (AsksForHelp(argc, argv)) {
+            PrintUsage(std::cout);
+            return 0;
+        }
         CommandLine line = ParseCommandLine(argc, argv);
         bool uiDemo = false;
         bool describe = false;
@@ -59,6 +72,7 @@ int main(int argc, char** argv) {
                 continue;
             }
             std::cerr << "qel: unknown argument " << arg << "\n";
+            PrintUsage(std::cerr);
             return 2;
         }
         Config::SetCurrent(std::move(line.config));

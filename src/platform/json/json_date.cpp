@@ -129,12 +129,15 @@ TimeSpan TimeSpanFromJsonText(std::string_view original) {
                                                  static_cast<uint64_t>(hours * TimeSpan::TicksPerHour +
                                                                        minutes * TimeSpan::TicksPerMinute +
                                                                        seconds * TimeSpan::TicksPerSecond + fraction);
-    if (ticks > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
+    // A negative span reaches one tick further than a positive one: MinValue's text reads back.
+    const uint64_t limit = static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) + (negative ? 1 : 0);
+    if (ticks > limit) {
         throw OverflowError("The TimeSpan string '" + std::string(original) +
                             "' could not be parsed because at least one of the numeric components is out of range "
                             "or contains too many digits.");
     }
-    return TimeSpan(negative ? -static_cast<int64_t>(ticks) : static_cast<int64_t>(ticks));
+    if (negative) return TimeSpan(static_cast<int64_t>(0 - ticks));  // two's complement: 2^63 gives MinValue
+    return TimeSpan(static_cast<int64_t>(ticks));
 }
 
 }  // namespace qel::platform::json

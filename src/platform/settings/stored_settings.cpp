@@ -110,6 +110,12 @@ void StoredSettings::Load() {
     _values.clear();
     // A replace that died before its rename leaves a temporary file: the real file is intact.
     RemoveStaleTempFiles(_file);
+    std::error_code sizeError;
+    if (const auto size = std::filesystem::file_size(_file, sizeError); !sizeError && size > MaxFileBytes) {
+        KeepAsideUnusable("of " + std::to_string(size) + " bytes, above the " + std::to_string(MaxFileBytes) +
+                          " a settings file may have");
+        return;
+    }
     std::string bytes;
     std::string error;
     switch (ReadWholeFile(_file, bytes, error)) {
@@ -130,7 +136,10 @@ void StoredSettings::Load() {
     }
     if (ok) return;
     _values.clear();
-    const std::string reason = reader.reason.empty() ? "not a settings file" : reader.reason;
+    KeepAsideUnusable(reader.reason.empty() ? "not a settings file" : reader.reason);
+}
+
+void StoredSettings::KeepAsideUnusable(const std::string& reason) {
     std::string moveError;
     const auto aside = KeepAside(_file, moveError);
     if (aside.empty()) {

@@ -19,6 +19,9 @@ namespace qel::platform {
 class StoredSettings {
   public:
     static constexpr std::string_view FileName = "settings.json";
+    // A file above this is no settings file the game wrote: it is kept aside unread, so that a
+    // runaway or planted file cannot take the memory of every start.
+    static constexpr uintmax_t MaxFileBytes = 4u << 20;
 
     // Reads <directory>/settings.json. A missing file is an empty store; a file that cannot be
     // read as settings is renamed aside with a timestamp, logged, and the store starts empty.
@@ -63,6 +66,8 @@ class StoredSettings {
     using Value = std::variant<int32_t, std::string>;
 
     void Load();
+    // Renames the file aside with a log line saying why; the settings start empty.
+    void KeepAsideUnusable(const std::string& reason);
 
     std::filesystem::path _file;
     std::map<std::string, Value, std::less<>> _values;

@@ -62,6 +62,30 @@ TEST_F(LogFileTest, LinesAreAppendedToAPrivateFileInPrivateDirectories) {
     EXPECT_EQ(Contents().substr(Contents().size() - 6), "again\n");
 }
 
+TEST_F(LogFileTest, AFullFileMovesAsideOnceAndTheLinesStayWhole) {
+    Log::SetMaxFileBytes(100);
+    const std::string line(39, 'x');  // 40 bytes with its line break
+    for (int i = 0; i < 7; ++i) Log::Info(std::to_string(i) + line.substr(1));
+    Log::SetMaxFileBytes(Log::DefaultMaxFileBytes);
+
+    const auto read = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    // Two lines fit in 100 bytes: lines 0-1, 2-3 and 4-5 filled files; the oldest is gone.
+    EXPECT_EQ(read(_file), "6" + line.substr(1) + "\n");
+    EXPECT_EQ(read(_file.string() + ".1"), "4" + line.substr(1) + "\n5" + line.substr(1) + "\n");
+    EXPECT_FALSE(fs::exists(_file.string() + ".2"));
+    EXPECT_EQ(Mode(_file), 0600u);
+    // A line above the cap still goes in whole, into a file of its own.
+    Log::SetMaxFileBytes(10);
+    Log::Info(line);
+    Log::SetMaxFileBytes(Log::DefaultMaxFileBytes);
+    EXPECT_EQ(read(_file), line + "\n");
+}
+
 TEST_F(LogFileTest, CaptureTakesTheLinesInsteadOfTheFileAndRestoresOnExit) {
     {
         LogCapture capture;

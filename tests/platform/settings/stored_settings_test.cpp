@@ -186,6 +186,31 @@ TEST_F(StoredSettingsTest, UnusableFileIsKeptAsideAndTheStoreStartsEmpty) {
     }
 }
 
+TEST_F(StoredSettingsTest, AFileAboveTheSizeLimitIsKeptAsideUnread) {
+    // Well-formed either way: only the size decides.
+    const auto fileOf = [](uintmax_t size) {
+        const std::string head = "{\"a\":\"";
+        return head + std::string(size - head.size() - 2, 'x') + "\"}";
+    };
+    for (const uintmax_t size : {StoredSettings::MaxFileBytes, StoredSettings::MaxFileBytes + 1}) {
+        SCOPED_TRACE(size);
+        fs::remove_all(_dir);
+        WriteFile(fileOf(size));
+        LogCapture log;
+        StoredSettings settings(_dir);
+        const bool kept = size <= StoredSettings::MaxFileBytes;
+        EXPECT_EQ(settings.Count(), kept ? 1u : 0u);
+        const auto names = Names();
+        ASSERT_EQ(names.size(), 1u);
+        EXPECT_EQ(names[0] == "settings.json", kept) << names[0];
+        const auto errors = log.Texts(LogOutput::Error);
+        ASSERT_EQ(errors.size(), kept ? 0u : 1u);
+        if (!kept) {
+            EXPECT_NE(errors[0].find("above the 4194304"), std::string::npos) << errors[0];
+        }
+    }
+}
+
 TEST_F(StoredSettingsTest, ParseErrorsDoNotQuoteTheFile) {
     WriteFile("{\"Qel:Public:GuestAuthToken\":\"c2VjcmV0dG9rZW4=\",}");
     LogCapture log;

@@ -26,7 +26,7 @@
 #include "core/json_helper.h"
 #include "core/json_serializer.h"
 #include "core/record_declaration.h"
-#include "data/content_packer.h"
+#include "content_packer.h"
 #include "data/goods.h"
 #include "data/pellan_support/goods.h"
 #include "data/prob_item.h"

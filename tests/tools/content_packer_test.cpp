@@ -1,4 +1,4 @@
-#include "data/content_packer.h"
+#include "content_packer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -265,10 +265,69 @@ const Breakage Breakages[] = {
      "line 1", "no TAB"},
     {"StrayFile", "tables/notes.txt", [](const ContentCopy& c) { c.Write("tables/notes.txt", "todo"); }, "",
      "not a content file"},
+    {"MonsterWithoutSkills", "tables/MonsterTable.json",
+     [](const ContentCopy& c) { c.Edit("tables/MonsterTable.json", [](Json& d) { d[0]["Skill"] = Json::array(); }); },
+     "[0].Skill", "at least one skill"},
+    {"PriceInTheEventTable", "tables/StageEventTable.json",
+     [](const ContentCopy& c) {
+         c.Edit("tables/StageEventTable.json",
+                [](Json& d) { d[0]["Conditions"] = platform::json::Parse(R"([{"Spend": {"Hp": 1}}])"); });
+     },
+     "[0].Conditions[0]", "the condition names no operator"},
+    {"EventConditionWithoutSubject", "tables/StageEventTable.json",
+     [](const ContentCopy& c) {
+         c.Edit("tables/StageEventTable.json", [](Json& d) { d[0]["Conditions"] = platform::json::Parse(R"([{"==": {}}])"); });
+     },
+     "[0].Conditions[0].==", "names no subject"},
+    {"ScriptMissing", "scripts/10100001.json",
+     [](const ContentCopy& c) { fs::remove(c.Content() / "scripts/10100001.json"); }, "", "every stage event needs a script"},
+    {"ScriptOfNoEvent", "scripts/10109999.json",
+     [](const ContentCopy& c) { c.Write("scripts/10109999.json", R"({"Contents": []})"); }, "", "named {id}.json"},
+    {"ScriptAliasOfNoRow", "scripts/10100001.json",
+     [](const ContentCopy& c) {
+         c.Write("scripts/10100001.json", R"({"Contents": [{"Do": {"Fight": "Monster:2010001:없는 이름"}}]})");
+     },
+     "Contents[0].Do.Fight", "names no row"},
+    {"ScriptTextMissing", "scripts/10100001.json",
+     [](const ContentCopy& c) { c.Write("scripts/10100001.json", R"({"Contents": [{"Text": "", "NlsOrder": 999}]})"); },
+     "Contents[0]", "no text 10100001.999 in NlsStageEvent@en.json"},
+    {"ScriptPictureOfNoSprite", "scripts/10100001.json",
+     [](const ContentCopy& c) { c.Write("scripts/10100001.json", R"({"Contents": [{"Image": "Mine/nothing"}]})"); },
+     "Contents[0].Image", "has no sprite 'nothing'"},
+    {"ScriptOperatorTheSubjectRefuses", "scripts/10100001.json",
+     [](const ContentCopy& c) {
+         c.Write("scripts/10100001.json", R"({"Contents": [{"Choice": [{"Conditions": [{"==": {"Gold": 1}}]}]}]})");
+     },
+     "Contents[0].Choice[0].Conditions[0]", "does not allow the operator"},
+    {"ScriptNegativePrice", "scripts/10100001.json",
+     [](const ContentCopy& c) {
+         c.Write("scripts/10100001.json", R"({"Contents": [{"Choice": [{"Conditions": [{"Spend": {"Hp": -4}}]}]}]})");
+     },
+     "Contents[0].Choice[0].Conditions[0].Spend.Hp", "a price below 0"},
+    {"ScriptFlagOfNoRow", "scripts/10100001.json",
+     [](const ContentCopy& c) { c.Write("scripts/10100001.json", R"({"Contents": [{"Do": {"Flag": "F:1079999"}}]})"); },
+     "Contents[0].Do.Flag", "names no row"},
+    {"StageEventTextsOfNoEvent", "localization/NlsStageEvent@en.json",
+     [](const ContentCopy& c) {
+         c.Edit("localization/NlsStageEvent@en.json", [](Json& d) { d["10109999"] = platform::json::Parse(R"({"1": "x"})"); });
+     },
+     "10109999", "no stage event"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Breakages, ContentPackerProblemTest, ::testing::ValuesIn(Breakages),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ContentPackerTest, ScriptsAndTheirTextsArePackedUnderTheirCategories) {
+    ContentCopy copy;
+    ContentPacker packer = copy.Packer();
+    ASSERT_TRUE(packer.Check().empty());
+    const auto& outputs = packer.Outputs();
+    ASSERT_TRUE(outputs.count("Assets/AssetDatabase/EventScripts/10100001.json"));
+    EXPECT_EQ(outputs.at("Assets/AssetDatabase/EventScripts/10100001.json"), copy.Read("scripts/10100001.json"));
+    EXPECT_TRUE(outputs.count("Assets/AssetDatabase/Localization/NlsStageEvent@ko.json.txt"));
+    EXPECT_TRUE(outputs.count("Assets/AssetDatabase/Localization/NlsStageEvent@en.json.txt"));
+    EXPECT_TRUE(outputs.count("UI/StageEvent/IllustContainerMap"));
+}
 
 TEST(ContentPackerTest, ReplacesOnlyADirectoryItWrote) {
     ContentCopy copy;

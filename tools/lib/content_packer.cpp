@@ -1,8 +1,9 @@
-#include "data/content_packer.h"
+#include "content_packer.h"
 
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <system_error>
@@ -17,7 +18,7 @@
 #include "core/translation_table.h"
 #include "data/achievement.h"
 #include "data/character.h"
-#include "data/detail/content_checker.h"
+#include "detail/content_checker.h"
 #include "data/emblem.h"
 #include "data/fate_level.h"
 #include "data/game_data_loader.h"
@@ -41,6 +42,7 @@
 #include "data/status_effect.h"
 #include "data/table_list.h"
 #include "data/value.h"
+#include "adventure/stage_event_system/stage_event_script_reader.h"
 #include "platform/assets/asset_loader.h"
 
 namespace qel {
@@ -55,6 +57,11 @@ namespace {
 constexpr const char* TablesDir = "tables/";
 constexpr const char* PolicyDir = "asset_policy/";
 constexpr const char* LocalizationDir = "localization/";
+constexpr const char* ScriptsDir = "scripts/";
+constexpr const char* PicturesFile = "pictures/IllustContainerMap.json";
+constexpr const char* ScriptTextPrefix = "NlsStageEvent@";
+// The picture list is packed as this asset of the stage-event screens.
+constexpr const char* PicturesAssetName = "IllustContainerMap";
 constexpr const char* NormalPolicyFile = "asset_policy/AssetPolicyTable.json";
 constexpr const char* ElementaryPolicyFile = "asset_policy/AppAssetPolicyTable.json";
 constexpr const char* GameRuleName = "GameRule";
@@ -230,8 +237,12 @@ std::vector<ContentProblem> ContentPacker::Check() {
     // The game's load stops at the first error; loading over broken sources would only repeat them.
     if (_problems.empty()) LoadTables();
     if (_tablesLoaded) CheckReferences();
+    if (_tablesLoaded) CheckMonsters();
+    if (_tablesLoaded) CheckEventConditions();
     CheckPolicies();
+    CheckPictures();
     if (_tablesLoaded) CheckLocalization();
+    if (_tablesLoaded) CheckScripts();
 
     // The two readers of a shared datum may report the same value twice.
     std::vector<ContentProblem> unique;
@@ -251,7 +262,7 @@ void ContentPacker::ReadSources() {
         return;
     }
     std::vector<fs::path> files;
-    for (const char* dir : {TablesDir, PolicyDir, LocalizationDir}) {
+    for (const char* dir : {TablesDir, PolicyDir, LocalizationDir, ScriptsDir, "pictures/"}) {
         const fs::path folder = root / dir;
         if (!fs::is_directory(folder, error)) {
             Report(dir, "", "the folder is missing");
@@ -285,7 +296,12 @@ void ContentPacker::ReadSources() {
             }
         } else if (!EndsWith(source->File, ".txt") || !StartsWith(source->File, LocalizationDir)) {
             Report(source->File, "",
-                   "is not a content file (JSON in tables/ and asset_policy/, .txt in localization/)");
+                   "is not a content file (JSON in tables/, asset_policy/, scripts/ and pictures/, .txt or "
+                   "NlsStageEvent JSON in localization/)");
+        }
+        if (StartsWith(source->File, LocalizationDir) && EndsWith(source->File, ".json") &&
+            !StartsWith(source->File, std::string(LocalizationDir) + ScriptTextPrefix)) {
+            Report(source->File, "", "the only JSON files in localization/ are the stage-event texts NlsStageEvent@{KeyCode}.json");
         }
         _sources.push_back(std::move(source));
     }
@@ -735,6 +751,277 @@ void ContentPacker::CheckOverlay(const std::string& file, const std::string& dat
     }
 }
 
+void ContentPacker::CheckMonsters() {
+    const std::string file = std::string(TablesDir) + "MonsterTable.json";
+    const Source* source = FindSource(file);
+    if (source == nullptr || !source->Document || !source->Document->is_array()) return;
+    for (size_t i = 0; i < source->Document->size(); ++i) {
+        const Json& row = (*source->Document)[i];
+        if (!row.is_object()) continue;
+        const Json* skills = nullptr;
+        for (auto it = row.begin(); it != row.end(); ++it) {
+            if (EqualsIgnoreCaseAscii(it.key(), "Skill")) skills = &it.value();
+        }
+        // A monster without a skill has nothing to do in a fight.
+        if (skills == nullptr || (skills->is_array() && skills->empty())) {
+            Report(file, "[" + std::to_string(i) + "]" + (skills == nullptr ? "" : ".Skill"),
+                   "a monster needs at least one skill");
+        }
+    }
+}
+
+void ContentPacker::CheckEventConditions() {
+    const std::string file = std::string(TablesDir) + "StageEventTable.json";
+    const Source* source = FindSource(file);
+    if (source == nullptr || !source->Document || !source->Document->is_array()) return;
+    static constexpr std::array<const char*, 6> Operators{"==", "!=", ">=", "<=", "Contains", "NotContain"};
+    static constexpr std::array<const char*, 7> Subjects{"PlayCount", "Act",       "Progress", "Hp",
+                                                         "Gold",      "Character", "Flag"};
+    for (size_t i = 0; i < source->Document->size(); ++i) {
+        const Json& row = (*source->Document)[i];
+        if (!row.is_object()) continue;
+        const auto conditions = row.find("Conditions");
+        if (conditions == row.end() || !conditions->is_array()) continue;
+        for (size_t j = 0; j < conditions->size(); ++j) {
+            const Json& condition = (*conditions)[j];
+            const std::string path = "[" + std::to_string(i) + "].Conditions[" + std::to_string(j) + "]";
+            if (!condition.is_object()) continue;
+            const auto op = std::find_if(Operators.begin(), Operators.end(),
+                                         [&](const char* name) { return condition.contains(name); });
+            // No operator at all is told by the first round.
+            if (op == Operators.end()) continue;
+            const Json& operand = condition[*op];
+            if (operand.is_object() && std::none_of(Subjects.begin(), Subjects.end(),
+                                                    [&](const char* name) { return operand.contains(name); })) {
+                Report(file, path + "." + *op, "the condition names no subject; it never holds");
+            }
+        }
+    }
+}
+
+void ContentPacker::CheckPictures() {
+    _pictures.clear();
+    const Source* source = FindSource(PicturesFile);
+    if (source == nullptr) {
+        Report(PicturesFile, "", "is missing");
+        return;
+    }
+    if (!source->Document) return;
+    if (!source->Document->is_object()) {
+        Report(PicturesFile, "", "expected a JSON object of picture containers, each an array of sprite names");
+        return;
+    }
+    for (const auto& [container, sprites] : source->Document->items()) {
+        if (container.empty() || container.find('/') != std::string::npos) {
+            Report(PicturesFile, container, "a container name is a word without '/'");
+            continue;
+        }
+        if (!sprites.is_array()) {
+            Report(PicturesFile, container, "expected an array of sprite names");
+            continue;
+        }
+        auto& names = _pictures[container];
+        for (size_t i = 0; i < sprites.size(); ++i) {
+            const std::string path = container + "[" + std::to_string(i) + "]";
+            if (!sprites[i].is_string() || sprites[i].get<std::string>().empty()) {
+                Report(PicturesFile, path, "expected a sprite name (a non-empty text)");
+            } else if (!names.insert(sprites[i].get<std::string>()).second) {
+                Report(PicturesFile, path, "the sprite is listed twice");
+            }
+        }
+    }
+}
+
+void ContentPacker::CheckScripts() {
+    namespace Events = Vrel::Game::Data::StageEventSystem;
+    // Texts of every language the game offers (the source language included), by event and order.
+    std::map<std::string, std::set<std::pair<int32_t, int32_t>>> textsByCode;
+    std::set<std::string> codes;
+    for (const auto& info : Client::LocalizationInfo::Table()->Values()) {
+        if (info && (info->IsEnable || info->Language == LanguageCode::Korean)) codes.insert(info->KeyCode);
+    }
+    const auto eventOf = [](const std::string& text) -> std::shared_ptr<const Client::StageEvent> {
+        const auto id = TryParseInt32(text);
+        if (!id || std::to_string(*id) != text) return nullptr;
+        return Client::StageEvent::Table()->TryGet(*id);
+    };
+    for (const auto& code : codes) {
+        const std::string file = std::string(LocalizationDir) + ScriptTextPrefix + code + ".json";
+        const Source* source = FindSource(file);
+        if (source == nullptr) {
+            Report(file, "", "is missing (the stage-event texts of an offered language)");
+            continue;
+        }
+        if (!source->Document) continue;
+        if (!source->Document->is_object()) {
+            Report(file, "", "expected a JSON object of event ids, each an object of text numbers");
+            continue;
+        }
+        auto& texts = textsByCode[code];
+        for (const auto& [event, orders] : source->Document->items()) {
+            if (!eventOf(event)) {
+                Report(file, event, "no stage event has the id " + event);
+                continue;
+            }
+            if (!orders.is_object()) {
+                Report(file, event, "expected an object of text numbers");
+                continue;
+            }
+            for (const auto& [order, text] : orders.items()) {
+                const auto number = TryParseInt32(order);
+                if (!number || std::to_string(*number) != order) {
+                    Report(file, event + "." + order, "a text number is a decimal integer");
+                } else if (!text.is_string()) {
+                    Report(file, event + "." + order, "expected a text");
+                } else {
+                    texts.emplace(std::stoi(event), *number);
+                }
+            }
+        }
+    }
+
+    std::set<int32_t> scripted;
+    for (const auto& source : _sources) {
+        if (!StartsWith(source->File, ScriptsDir)) continue;
+        const std::string& file = source->File;
+        const std::string name = file.substr(std::string(ScriptsDir).size());
+        const auto event = EndsWith(name, ".json") ? eventOf(name.substr(0, name.size() - 5)) : nullptr;
+        if (!event) {
+            Report(file, "", "a script is named {id}.json after a row of the stage-event table");
+            continue;
+        }
+        scripted.insert(event->Id);
+        if (!source->Document) continue;
+        std::vector<Events::ScriptNote> notes;
+        try {
+            Events::StageEventScriptReader::ReadDocument(*source->Document, &notes);
+        } catch (const std::exception& e) {
+            // The reader's message is "{path}: {what}".
+            const std::string message = e.what();
+            const size_t colon = message.find(": ");
+            if (colon == std::string::npos || message.compare(0, colon, "script") == 0) {
+                Report(file, "", colon == std::string::npos ? message : message.substr(colon + 2));
+            } else {
+                Report(file, message.substr(0, colon), message.substr(colon + 2));
+            }
+        }
+        for (const auto& note : notes) Report(file, note.Path, note.Message);
+
+        const auto text = [&](const Json& object, const std::string& path) {
+            int32_t order = 0;
+            if (const auto value = object.find("NlsOrder"); value != object.end() && value->is_number_integer()) {
+                order = value->get<int32_t>();
+            }
+            for (const auto& [code, texts] : textsByCode) {
+                if (!texts.count({event->Id, order})) {
+                    Report(file, path, Format("no text {0}.{1} in {2}{3}.json", event->Id, order, ScriptTextPrefix, code));
+                }
+            }
+        };
+        const auto flag = [&](const Json& value, const std::string& path) {
+            if (!value.is_string()) return;
+            std::optional<Client::Goods> goods;
+            try {
+                goods = Client::GoodsConverter::TryParse(value.get<std::string>());
+            } catch (const std::exception&) {
+            }
+            if (!goods) return;  // the reader has said why
+            if (goods->Type != &Client::GoodsType::StageEventFlag) {
+                Report(file, path, "expected a stage-event flag goods (F:{id}[:{count}])");
+            } else if (!Client::StageEventFlag::Table()->ContainsKey(goods->Id)) {
+                Report(file, path, "the flag '" + goods->ToString() + "' names no row");
+            }
+        };
+        std::function<void(const Json&, const std::string&)> elements;
+        const auto conditions = [&](const Json& list, const std::string& path) {
+            if (!list.is_array()) return;
+            for (size_t i = 0; i < list.size(); ++i) {
+                const Json& entry = list[i];
+                const std::string at = path + "[" + std::to_string(i) + "]";
+                if (!entry.is_object()) continue;
+                for (const char* op : {"Contains", "NotContain"}) {
+                    if (const auto it = entry.find(op); it != entry.end() && it->is_object()) {
+                        if (const auto subject = it->find("Flag"); subject != it->end()) {
+                            flag(*subject, at + "." + op + ".Flag");
+                        }
+                    }
+                }
+                if (const auto spend = entry.find("Spend"); spend != entry.end() && spend->is_object()) {
+                    if (const auto hp = spend->find("Hp"); hp != spend->end() && hp->is_number_integer() &&
+                                                           hp->get<int64_t>() < 0) {
+                        Report(file, at + ".Spend.Hp", "a price below 0 would give hp instead of costing it");
+                    }
+                }
+            }
+        };
+        const auto action = [&](const Json& object, const std::string& path) {
+            if (!object.is_object()) return;
+            text(object, path);
+            if (const auto it = object.find("Conditions"); it != object.end()) conditions(*it, path + ".Conditions");
+            if (const auto it = object.find("Details"); it != object.end()) elements(*it, path + ".Details");
+        };
+        elements = [&](const Json& list, const std::string& path) {
+            if (!list.is_array()) return;
+            for (size_t i = 0; i < list.size(); ++i) {
+                const Json& element = list[i];
+                const std::string at = path + "[" + std::to_string(i) + "]";
+                if (!element.is_object()) continue;
+                if (element.contains("Text")) {
+                    text(element, at);
+                } else if (const auto image = element.find("Image"); image != element.end()) {
+                    const std::string picture = image->is_string() ? image->get<std::string>() : std::string();
+                    const size_t slash = picture.find('/');
+                    const auto container =
+                        slash == std::string::npos ? _pictures.end() : _pictures.find(picture.substr(0, slash));
+                    if (container == _pictures.end()) {
+                        Report(file, at + ".Image",
+                               "'" + picture + "' names no picture container of " + PicturesFile +
+                                   " (expected {container}/{sprite})");
+                    } else if (!container->second.count(picture.substr(slash + 1))) {
+                        Report(file, at + ".Image",
+                               "the container " + container->first + " of " + PicturesFile + " has no sprite '" +
+                                   picture.substr(slash + 1) + "'");
+                    }
+                } else if (element.contains("Next")) {
+                } else if (const auto choice = element.find("Choice"); choice != element.end()) {
+                    if (!choice->is_array()) continue;
+                    for (size_t j = 0; j < choice->size(); ++j) {
+                        action((*choice)[j], at + ".Choice[" + std::to_string(j) + "]");
+                    }
+                } else if (element.contains("Action")) {
+                    action(element, at);
+                } else if (const auto doable = element.find("Do"); doable != element.end() && doable->is_object()) {
+                    if (doable->contains("Fight") || doable->contains("Reward")) continue;
+                    if (const auto phase = doable->find("FateReward"); phase != doable->end()) {
+                        bool found = false;
+                        for (const auto& level : Client::FateLevel::Table()->Values()) {
+                            if (level && phase->is_number_integer() &&
+                                (level->Id - 9010000) / 100 == phase->get<int64_t>()) {
+                                found = true;
+                            }
+                        }
+                        if (!found) Report(file, at + ".Do.FateReward", "no fate level has this phase");
+                    } else if (doable->contains("Benefit")) {
+                    } else if (const auto goods = doable->find("Flag"); goods != doable->end()) {
+                        flag(*goods, at + ".Do.Flag");
+                    }
+                }
+            }
+        };
+        if (source->Document->is_object()) {
+            if (const auto contents = source->Document->find("Contents"); contents != source->Document->end()) {
+                elements(*contents, "Contents");
+            }
+        }
+    }
+    for (const auto& event : Client::StageEvent::Table()->Values()) {
+        if (event && !scripted.count(event->Id)) {
+            Report(std::string(ScriptsDir) + std::to_string(event->Id) + ".json", "",
+                   "is missing: every stage event needs a script");
+        }
+    }
+}
+
 void ContentPacker::BuildOutputs() {
     const AesEncryptor encryptor(_options.TablePhrase, AesEncryptor::KeySize::KeySize128);
     const auto policyRow = [this](const char* file, std::string_view category) -> std::pair<std::string, std::string> {
@@ -787,10 +1074,24 @@ void ContentPacker::BuildOutputs() {
     for (const auto& info : Client::LocalizationInfo::Table()->Values()) {
         if (info && info->Language == LanguageCode::Korean) sourceCode = info->KeyCode;
     }
+    const auto [scriptPrefix, scriptSuffix] = policyRow(NormalPolicyFile, "EventScript");
+    const auto [stageUiPrefix, stageUiSuffix] = policyRow(NormalPolicyFile, "UiPrefabStageEvent");
+    for (const auto& source : _sources) {
+        if (StartsWith(source->File, ScriptsDir)) {
+            // Scripts are named by the event id alone.
+            const std::string name = source->File.substr(std::string(ScriptsDir).size(),
+                                                         source->File.size() - std::string(ScriptsDir).size() - 5);
+            put(scriptPrefix + name + scriptSuffix, source->Text);
+        }
+        if (source->File == PicturesFile) put(stageUiPrefix + PicturesAssetName + stageUiSuffix, source->Text);
+    }
     for (const auto& source : _sources) {
         if (!StartsWith(source->File, LocalizationDir)) continue;
-        const std::string name = source->File.substr(std::string(LocalizationDir).size(),
-                                                     source->File.size() - std::string(LocalizationDir).size() - 4);
+        // The stage-event texts keep ".json" in their asset name.
+        const std::string name = EndsWith(source->File, ".json")
+                                     ? source->File.substr(std::string(LocalizationDir).size())
+                                     : source->File.substr(std::string(LocalizationDir).size(),
+                                                           source->File.size() - std::string(LocalizationDir).size() - 4);
         put(localizationPrefix + name + localizationSuffix, source->Text);
         // The translation tables are also read at first start, from the application's own assets.
         if (StartsWith(name, TranslationPrefix))

@@ -1,7 +1,7 @@
 #pragma once
 
 // Turns the game's content sources (content/: plain JSON per design datum, the asset-policy tables,
-// translation and table-text files) into the asset directory the game loads, after checking all of it.
+// translation and table-text files, stage-event scripts with their texts, the picture list) into the asset directory the game loads, after checking all of it.
 // Every problem names its file and, inside JSON, the path of the value, so an author can fix the lot in
 // one go; nothing is written while any problem remains. content/README.md describes the sources.
 //
@@ -14,12 +14,14 @@
 // without an Id or with a repeated one. Only when that round is clean does the game's own blocking load
 // run over the sources (it would stop at the first of those errors anyway), followed by what needs the
 // loaded tables: aliases and goods that name no row, the post-load check, translations and table-text
-// overlays. So the process-wide design tables hold the content afterwards.
+// overlays, and the stage-event scripts (one per event, read as the game reads them, every alias resolved,
+// every text in every offered language, conditions valid for their subject, pictures that exist). So the process-wide design tables hold the content afterwards.
 
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -77,6 +79,10 @@ class ContentPacker {
     void CheckPolicies();
     void CheckLocalization();
     void CheckOverlay(const std::string& file, const std::string& dataName, const std::string& keyCode);
+    void CheckMonsters();
+    void CheckEventConditions();
+    void CheckPictures();
+    void CheckScripts();
     void BuildOutputs();
     void WriteOutputs();
 
@@ -90,6 +96,8 @@ class ContentPacker {
     // Overlay lines (data name -> row id -> field -> texts) for every language but the source one.
     std::map<std::string, std::map<int32_t, std::map<std::string, size_t>>> _overlaidFields;
     std::map<std::string, std::string> _outputs;
+    // The picture list: container -> sprite names.
+    std::map<std::string, std::set<std::string>> _pictures;
     bool _tablesLoaded = false;
 };
 

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "adventure/saved_adventure.h"
+#include "platform/settings/stored_settings.h"
+
+namespace qel {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Output {
+    int status = -1;
+    std::string text;
+};
+
+Output RunTool(const std::string& arguments) {
+    const std::string command = std::string(QEL_BINARY_DIR) + "/bin/qel-tool --config " + QEL_SOURCE_DIR +
+                                "/config/qel.json " + arguments + " 2>&1";
+    Output output;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) throw std::runtime_error("popen failed");
+    std::array<char, 4096> buffer{};
+    while (const size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe)) output.text.append(buffer.data(), read);
+    const int status = ::pclose(pipe);
+    output.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return output;
+}
+
+class AdventureCommandsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!fs::exists(fs::path(QEL_BINARY_DIR) / "bin/qel-tool")) GTEST_SKIP() << "qel-tool is not built";
+        std::string pattern = (fs::temp_directory_path() / "qel-tool-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        directory = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        if (!directory.empty()) fs::remove_all(directory, ignored);
+    }
+    fs::path directory;
+};
+
+TEST_F(AdventureCommandsTest, SaveDecodePrintsTheRunOfEachEndPointUnderItsTag) {
+    {
+        platform::StoredSettings settings(directory);
+        const Vrel::Game::SavedAdventure saved(settings, "dev",
+                                               Vrel::Game::SavedAdventure::MakeContextEncryptorKey(std::string("T")));
+        settings.SetString(saved.GameContextKey(), *saved.ContextEncryptor().Encrypt(std::string(R"({"AdventureContext":{"Act":2}})")));
+        settings.SetString(saved.RewardContextMapKey(), *saved.ContextEncryptor().Encrypt(std::string(R"({"0":"p;c"})")));
+        ASSERT_TRUE(settings.Save());
+    }
+    const std::string file = (directory / "settings.json").string();
+    const Output decoded = RunTool("save decode --tag T " + file);
+    EXPECT_EQ(decoded.status, 0) << decoded.text;
+    EXPECT_NE(decoded.text.find("# end point dev"), std::string::npos) << decoded.text;
+    EXPECT_NE(decoded.text.find("\"Act\": 2"), std::string::npos) << decoded.text;
+    EXPECT_NE(decoded.text.find("\"0\": \"p;c\""), std::string::npos) << decoded.text;
+
+    const Output wrongTag = RunTool("save decode --tag U " + file);
+    EXPECT_EQ(wrongTag.status, 1);
+    EXPECT_NE(wrongTag.text.find("does not decrypt"), std::string::npos) << wrongTag.text;
+    EXPECT_EQ(RunTool("save decode " + (directory / "missing.json").string()).status, 2);
+}
+
+TEST_F(AdventureCommandsTest, AdventureWalkHandsOutEachActAndEndsTheRunTheSameWayForASeed) {
+    const std::string assets = std::string(QEL_BINARY_DIR) + "/assets";
+    if (!fs::exists(fs::path(assets) / ".qel-assets")) GTEST_SKIP() << "no packed content";
+    const Output first = RunTool("adventure walk --seed 11 --assets " + assets);
+    ASSERT_EQ(first.status, 0) << first.text;
+    EXPECT_NE(first.text.find("act 3"), std::string::npos) << first.text;
+    EXPECT_NE(first.text.find("5/5  10100101  Boss"), std::string::npos) << first.text;
+    EXPECT_NE(first.text.find("GameClear"), std::string::npos) << first.text;
+    EXPECT_EQ(RunTool("adventure walk --seed 11 --assets " + assets).text, first.text);
+    EXPECT_EQ(RunTool("adventure walk --seed 11 --scenario 1089999 --assets " + assets).status, 2);
+    EXPECT_EQ(RunTool("adventure walk --assets " + assets).status, 2);
+}
+
+}  // namespace
+}  // namespace qel
