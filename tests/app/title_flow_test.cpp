@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/achievement_manager.h"
+#include "app/services/device_config.h"
 #include "app/title/starting_screen.h"
 #include "data/achievement.h"
 #include "platform/settings/stored_settings.h"
@@ -78,6 +79,21 @@ TEST_F(TitleTest, AFirstStartSignsUpAGuestAndTheSecondLogsInAsTheSameGuest) {
     ASSERT_FALSE(token.empty());
     EXPECT_EQ(ReadAll(settings.File()).find(token), std::string::npos);
     EXPECT_EQ(ReadAll(platform::LogFile(config)).find(token), std::string::npos);
+}
+
+// The language table is part of what the application ships; without it the start goes on in
+// Korean and leaves the device's language unset.
+TEST_F(TitleTest, AMissingLanguageTableIsLoggedAndTheStartGoesOnInKorean) {
+    std::filesystem::remove(scratch.path / "assets/Assets/AssetDatabase/App/Tables/LocalizationInfoTable.json.txt");
+    StartServer();
+    Launch();
+    UntilTitleStops();
+    if (Title()->IsBoxShowing()) Answer("Ok");
+    UntilTitleStops();
+    ASSERT_TRUE(Title()->WaitingForTouch()) << ui.Dump();
+    EXPECT_EQ(DeviceConfig::Load().LanguageCode, LanguageCode::None);
+    EXPECT_NE(ReadAll(platform::LogFile(config)).find("the language table LocalizationInfoTable did not load"),
+              std::string::npos);
 }
 
 struct SignInCase {

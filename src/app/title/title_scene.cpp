@@ -317,10 +317,8 @@ platform::Task<void> TitleScene::ProcessStart() {
         }
     }
 
-    if (Preferences* preferences = G::Preferences()) {
-        (void)preferences->ApplicationConfig().GetLanguageCode();
-        if (_languageChangedEvent) _languageChangedEvent->Raise();
-    }
+    // The ready sequence switched to the player's language.
+    if (_languageChangedEvent) _languageChangedEvent->Raise();
     if (AudioManager* audio = G::AudioManager(); audio != nullptr && GameCommon::Data::GameRule::IsLoaded()) {
         audio->PlayBGM(GameCommon::Data::GameRule::Data()->BgmList.Title, /*withFade=*/false);
     }
@@ -425,12 +423,13 @@ platform::Task<void> TitleScene::ProcessInitInstantManagers(std::function<void(L
     co_await languages.LoadAsyncPerFrame(/*delayedLoad=*/false);
 
     DeviceConfig device = DeviceConfig::Load();
-    if (device.LanguageCode == LanguageCode::None) {
-        device.LanguageCode = languagesFailed ? LanguageCode::Korean
-                                              : LanguageCodeHelper::ToLanguageCode(platform::Device::Current().SystemLanguage());
+    if (device.LanguageCode == LanguageCode::None && !languagesFailed) {
+        device.LanguageCode = LanguageCodeHelper::ToLanguageCode(platform::Device::Current().SystemLanguage());
         device.Save();
     }
-    co_await localization.Init(device.LanguageCode);
+    // Without the language table no language can be checked: this start goes on in the
+    // source language, and the device keeps what it had.
+    co_await localization.Init(languagesFailed ? LanguageCode::Korean : device.LanguageCode);
     if (_languageChangedEvent) _languageChangedEvent->Raise();
     if (onComplete) onComplete(&localization);
 }
