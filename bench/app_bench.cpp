@@ -19,6 +19,7 @@
 #include "protocol/communicator.h"
 #include "protocol/message/pq_enter_shop.h"
 #include "protocol/message/pr_login.h"
+#include "protocol/sign_up_result.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ class InstantCommunicator final : public qel::ICommunicator {
     std::string name = "Bench";
     const std::string& EndPointName() const override { return name; }
     void SetPacketSender(std::shared_ptr<qel::IPacketSender>) override {}
-    qel::platform::Task<void> SignUp(qel::IPacketSender::SignUpCallback) override { co_return; }
+    qel::platform::Task<qel::SignUpResult> SignUp() override { co_return qel::SignUpResult::Failure("not used"); }
     qel::platform::Task<void> SendRequest(qel::ICall& call) override {
         call.SetReply(qel::Pellan::Core::Message::Reply(1, reply));
         co_return;
