@@ -105,6 +105,25 @@ void SelectRewardDialog::RegisterTemplate() {
     });
 }
 
+platform::Task<std::optional<Vrel::Game::RewardGoods>> SelectRewardDialog::Open(
+    std::shared_ptr<const GD::Reward> reward, Vrel::Game::AdventureContext& context,
+    Vrel::Game::Data::StageEventSystem::EventContext& eventContext, SelectRewardServices services) {
+    auto handle = Prepare(platform::ui::ObjectTemplate<SelectRewardDialog>(kTemplateAddress));
+    auto taken = std::make_shared<std::optional<Vrel::Game::RewardGoods>>();
+    handle->OnClose = [taken](UiDialog*, std::shared_ptr<UiDialog::IResult> result) {
+        const auto* chosen = dynamic_cast<const Result*>(result.get());
+        if (chosen != nullptr && chosen->Reward.Goods.Type != nullptr) *taken = chosen->Reward;
+    };
+    handle->WithDialog([&](SelectRewardDialog* dialog) {
+        if (dialog == nullptr) return;
+        dialog->Services = std::move(services);
+        dialog->Init(std::move(reward), context, eventContext);
+    });
+    handle->Show();
+    co_await handle->WaitForHidden();
+    co_return *taken;
+}
+
 void SelectRewardDialog::Init(std::shared_ptr<const GD::Reward> reward, Vrel::Game::AdventureContext& context,
                               Vrel::Game::Data::StageEventSystem::EventContext& eventContext) {
     _reward = std::move(reward);

@@ -80,6 +80,12 @@ class SelectRewardDialog : public UiDialogT<SelectRewardDialog> {
 
     static void RegisterTemplate();
 
+    // Prepares the dialog from its template, shows it and waits until it closes: the goods taken, or
+    // none when it closed without a choice. What the do actor's reward selection calls.
+    static platform::Task<std::optional<Vrel::Game::RewardGoods>> Open(
+        std::shared_ptr<const GameCommon::Data::Reward> reward, Vrel::Game::AdventureContext& context,
+        Vrel::Game::Data::StageEventSystem::EventContext& eventContext, SelectRewardServices services);
+
     SelectRewardServices Services;
 
     void Init(std::shared_ptr<const GameCommon::Data::Reward> reward, Vrel::Game::AdventureContext& context,
