@@ -1,5 +1,6 @@
-// The core costs paid while the game loads: every table asset is decrypted (one key derivation per
-// asset) and then read through the JSON binder. Decrypt reports the share its key derivation takes;
+// The core costs paid while the game loads: every table asset is decrypted (the encryptor derives its
+// key once) and then read through the JSON binder. Decrypt reports what one key derivation would cost
+// against one decryption of 1 MiB (derivation_vs_decrypt);
 // the two JSON reads of the same 1 MiB table text give the binder's overhead over the parse alone
 // (BM_JsonReadWithBinder / BM_JsonParseOnly).
 #include <benchmark/benchmark.h>
@@ -37,7 +38,7 @@ void BM_AesDecrypt1MiB(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kMiB));
 
-    // The derivation alone, timed the same way, as a share of one decryption.
+    // The derivation alone, timed the same way, against one decryption.
     const std::span<const uint8_t> phrase(reinterpret_cast<const uint8_t*>(kPhrase.data()), kPhrase.size());
     const auto start = std::chrono::steady_clock::now();
     constexpr int kRounds = 20;
@@ -48,7 +49,7 @@ void BM_AesDecrypt1MiB(benchmark::State& state) {
     for (int i = 0; i < kRounds; ++i) benchmark::DoNotOptimize(encryptor.Decrypt(cipher));
     const double decrypt =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - decryptStart).count() / kRounds;
-    state.counters["key_derivation_share"] = derive / decrypt;
+    state.counters["derivation_vs_decrypt"] = derive / decrypt;
 }
 BENCHMARK(BM_AesDecrypt1MiB)->Unit(benchmark::kMillisecond);
 

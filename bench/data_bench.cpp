@@ -1,7 +1,8 @@
 // The game's whole design-data load over the sample content and over generated content a hundred times
 // larger, against its floor: decrypting the same assets and parsing them as plain JSON. Both read the
 // encrypted table assets from memory, so file reads count in neither. Throughput is in bytes of
-// encrypted assets per second.
+// encrypted assets per second. The parts of the pass: decryption alone, the game's JSON reader alone
+// and the library's reader on the same texts (its peer); the rest of the pass is binding and installing.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/json_helper.h"
 #include "core/log_manager.h"
@@ -130,5 +132,42 @@ void BM_DecryptAndParseFloor(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * assets.bytes);
 }
 BENCHMARK(BM_DecryptAndParseFloor)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+
+void BM_DecryptOnly(benchmark::State& state) {
+    const Assets& assets = ContentAssets(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        for (const auto& [name, cipher] : assets.encrypted) benchmark::DoNotOptimize(Encryptor().Decrypt(cipher));
+    }
+    state.SetBytesProcessed(state.iterations() * assets.bytes);
+}
+BENCHMARK(BM_DecryptOnly)->Arg(100)->Unit(benchmark::kMillisecond);
+
+const std::vector<std::string>& PlainTexts(int scale) {
+    static std::map<int, std::vector<std::string>> made;
+    auto [it, added] = made.try_emplace(scale);
+    if (added) {
+        for (const auto& [name, cipher] : ContentAssets(scale).encrypted) it->second.push_back(*Encryptor().Decrypt(cipher));
+    }
+    return it->second;
+}
+
+// Throughput still counts encrypted bytes, so the parts add up against the pass.
+void BM_ParseOnly(benchmark::State& state) {
+    const auto& texts = PlainTexts(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        for (const auto& text : texts) benchmark::DoNotOptimize(platform::json::Parse(text));
+    }
+    state.SetBytesProcessed(state.iterations() * ContentAssets(static_cast<int>(state.range(0))).bytes);
+}
+BENCHMARK(BM_ParseOnly)->Arg(100)->Unit(benchmark::kMillisecond);
+
+void BM_LibraryParseOnly(benchmark::State& state) {
+    const auto& texts = PlainTexts(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        for (const auto& text : texts) benchmark::DoNotOptimize(Json::parse(text, nullptr, true, true));
+    }
+    state.SetBytesProcessed(state.iterations() * ContentAssets(static_cast<int>(state.range(0))).bytes);
+}
+BENCHMARK(BM_LibraryParseOnly)->Arg(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace

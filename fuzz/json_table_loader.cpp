@@ -2,6 +2,8 @@
 // delayed mode reads the ids and line numbers; its rows build as the at-once mode reads them), or fail
 // with one of the game's own error kinds and leave the table empty. The patch loader must do the same
 // over a small reference table, and each patched or new row must build or fail the same way.
+// The first byte picks one reader and the mode (its high bit: delayed), the rest is the text, so an
+// input costs one load instead of one per table.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -31,15 +33,12 @@ struct FuzzRow {
     }
 };
 
-void LoadEveryTable(const std::string& text, bool delayed) {
-    for (const TableType* type : TableList::TableTypes()) {
-        auto table = type->NewTable();
-        try {
-            type->LoadTableFromData(*table, std::any(text), delayed);
-        } catch (const Error&) {
-            if (table->Count() != 0) std::abort();
-            continue;
-        }
+void LoadTable(const TableType& type, const std::string& text, bool delayed) {
+    auto table = type.NewTable();
+    try {
+        type.LoadTableFromData(*table, std::any(text), delayed);
+    } catch (const Error&) {
+        if (table->Count() != 0) std::abort();
     }
 }
 
@@ -68,14 +67,19 @@ void PatchRows(const std::string& text, bool delayed) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = (platform::Log::SetCapture([](platform::LogOutput, std::string_view) {}), true);
     (void)quiet;
-    const std::string text(reinterpret_cast<const char*>(data), size);
-    for (const bool delayed : {false, true}) {
-        LoadEveryTable(text, delayed);
-        try {
-            PatchRows(text, delayed);
-        } catch (const Error&) {
-            // A deferred patch row that does not read.
-        }
+    if (size == 0) return 0;
+    const auto& types = TableList::TableTypes();
+    const bool delayed = (data[0] & 0x80) != 0;
+    const size_t pick = (data[0] & 0x7F) % (types.size() + 1);
+    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+    if (pick < types.size()) {
+        LoadTable(*types[pick], text, delayed);
+        return 0;
+    }
+    try {
+        PatchRows(text, delayed);
+    } catch (const Error&) {
+        // A deferred patch row that does not read.
     }
     return 0;
 }

@@ -1,5 +1,8 @@
 #include "base/utf16.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace qel {
 
 char32_t NextCodePoint(std::string_view text, size_t& pos) {
@@ -93,10 +96,63 @@ size_t Utf16Length(std::string_view text) {
     return length;
 }
 
+size_t ValidUtf8Length(std::string_view text) {
+    const auto* begin = reinterpret_cast<const unsigned char*>(text.data());
+    const unsigned char* p = begin;
+    const unsigned char* const end = begin + text.size();
+    constexpr uint64_t HighBits = 0x8080808080808080ULL;
+    while (p < end) {
+        // ASCII runs eight bytes at a time.
+        while (end - p >= 8) {
+            uint64_t word;
+            std::memcpy(&word, p, 8);
+            if ((word & HighBits) != 0) break;
+            p += 8;
+        }
+        if (p == end) break;
+        const unsigned lead = *p;
+        if (lead < 0x80) {
+            ++p;
+            continue;
+        }
+        // The same ranges as NextCodePoint: the second byte's bounds depend on the lead.
+        const auto continuation = [](unsigned byte) { return (byte & 0xC0) == 0x80; };
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            if (end - p < 2 || !continuation(p[1])) break;
+            p += 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            if (end - p < 3) break;
+            const unsigned low = lead == 0xE0 ? 0xA0 : 0x80;
+            const unsigned high = lead == 0xED ? 0x9F : 0xBF;
+            if (p[1] < low || p[1] > high || !continuation(p[2])) break;
+            p += 3;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            if (end - p < 4) break;
+            const unsigned low = lead == 0xF0 ? 0x90 : 0x80;
+            const unsigned high = lead == 0xF4 ? 0x8F : 0xBF;
+            if (p[1] < low || p[1] > high || !continuation(p[2]) || !continuation(p[3])) break;
+            p += 4;
+        } else {
+            break;
+        }
+    }
+    return static_cast<size_t>(p - begin);
+}
+
 std::string SanitizeUtf8(std::string_view text) {
+    size_t valid = ValidUtf8Length(text);
+    if (valid == text.size()) return std::string(text);
     std::string out;
-    out.reserve(text.size());
-    for (size_t pos = 0; pos < text.size();) AppendUtf8(out, NextCodePoint(text, pos));
+    out.reserve(text.size() + 16);
+    size_t pos = 0;
+    while (pos < text.size()) {
+        // Whole valid runs are copied as they are; each ill-formed subpart becomes one U+FFFD.
+        out.append(text.substr(pos, valid));
+        pos += valid;
+        if (pos == text.size()) break;
+        AppendUtf8(out, NextCodePoint(text, pos));
+        valid = ValidUtf8Length(text.substr(pos));
+    }
     return out;
 }
 

@@ -29,6 +29,11 @@ std::string ToUtf8(std::u16string_view text);
 size_t Utf16Length(std::string_view text);
 // Valid UTF-8, with U+FFFD where the input was ill-formed; valid input is returned unchanged.
 std::string SanitizeUtf8(std::string_view text);
+// The length of the longest prefix of text that is well-formed UTF-8 made of whole sequences.
+size_t ValidUtf8Length(std::string_view text);
+inline bool IsValidUtf8(std::string_view text) {
+    return ValidUtf8Length(text) == text.size();
+}
 std::string_view StripUtf8Bom(std::string_view text);
 
 // The code points of UTF-8 text, for range-for.

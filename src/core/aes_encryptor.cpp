@@ -2,6 +2,7 @@
 
 #include <array>
 #include <exception>
+#include <mutex>
 #include <vector>
 
 #include "base/base64.h"
@@ -49,7 +50,57 @@ std::optional<KeyAndIv> Derive(std::string_view phrase, AesEncryptor::KeySize ke
     return KeyAndIv{std::move(*derived), keyLength};
 }
 
+std::optional<std::string> EncryptWith(const std::optional<std::string>& input, const KeyAndIv& keyAndIv) {
+    const std::string plain = SanitizeUtf8(*input);
+    const auto cipher = crypto::AesCbcEncrypt(keyAndIv.Key(), keyAndIv.Iv(), BytesOf(plain));
+    if (!cipher) return std::nullopt;
+    return Base64Encode(*cipher);
+}
+
+std::optional<std::string> DecryptWith(const std::vector<uint8_t>& cipher, const KeyAndIv& keyAndIv) {
+    auto plain = crypto::AesCbcDecrypt(keyAndIv.Key(), keyAndIv.Iv(), cipher);
+    if (!plain) return std::nullopt;
+    return SanitizeUtf8(std::string_view(reinterpret_cast<const char*>(plain->data()), plain->size()));
+}
+
 }  // namespace
+
+struct AesEncryptor::Derived {
+    std::once_flag once;
+    std::optional<qel::KeyAndIv> keyAndIv;  // none for a phrase that cannot key the cipher
+};
+
+AesEncryptor::AesEncryptor(std::string key, KeySize keySize)
+    : _key(std::move(key)), _keySize(keySize), _derived(std::make_shared<Derived>()) {}
+
+const AesEncryptor::Derived* AesEncryptor::Derivation() const {
+    std::call_once(_derived->once, [this] { _derived->keyAndIv = Derive(_key, _keySize); });
+    return _derived.get();
+}
+
+std::optional<std::string> AesEncryptor::Encrypt(const std::optional<std::string>& input) const {
+    if (!input || input->empty()) return input;
+    try {
+        const Derived* derived = Derivation();
+        if (!derived->keyAndIv) return std::nullopt;
+        return EncryptWith(input, *derived->keyAndIv);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<std::string> AesEncryptor::Decrypt(const std::optional<std::string>& input) const {
+    if (!input || input->empty()) return input;
+    try {
+        const auto cipher = TryBase64Decode(*input);
+        if (!cipher) return std::nullopt;
+        const Derived* derived = Derivation();
+        if (!derived->keyAndIv) return std::nullopt;
+        return DecryptWith(*cipher, *derived->keyAndIv);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
 
 std::optional<std::string> AesEncryptor::AesEncrypt(const std::optional<std::string>& input, std::string_view key,
                                                     KeySize keySize) {
@@ -57,10 +108,7 @@ std::optional<std::string> AesEncryptor::AesEncrypt(const std::optional<std::str
     try {
         const auto keyAndIv = Derive(key, keySize);
         if (!keyAndIv) return std::nullopt;
-        const std::string plain = SanitizeUtf8(*input);
-        const auto cipher = crypto::AesCbcEncrypt(keyAndIv->Key(), keyAndIv->Iv(), BytesOf(plain));
-        if (!cipher) return std::nullopt;
-        return Base64Encode(*cipher);
+        return EncryptWith(input, *keyAndIv);
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -74,9 +122,7 @@ std::optional<std::string> AesEncryptor::AesDecrypt(const std::optional<std::str
         if (!cipher) return std::nullopt;
         const auto keyAndIv = Derive(key, keySize);
         if (!keyAndIv) return std::nullopt;
-        const auto plain = crypto::AesCbcDecrypt(keyAndIv->Key(), keyAndIv->Iv(), *cipher);
-        if (!plain) return std::nullopt;
-        return SanitizeUtf8(std::string_view(reinterpret_cast<const char*>(plain->data()), plain->size()));
+        return DecryptWith(*cipher, *keyAndIv);
     } catch (const std::exception&) {
         return std::nullopt;
     }

@@ -12,9 +12,11 @@
 //   std::optional<std::string> cipher = encryptor.Encrypt(json);   // null on failure
 //   std::optional<std::string> plain = encryptor.Decrypt(*cipher); // null for a wrong phrase
 //
-// The derivation runs on every call; callers protect a few texts at a time.
+// An encryptor derives its key and IV once, on first use (PBKDF2 costs far more than a table's
+// decryption); the static forms derive on every call.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,23 +32,26 @@ class AesEncryptor : public IEncryptor {
     static constexpr int Iterations = 1000;
     static constexpr size_t MinimumSaltLength = 8;
 
-    AesEncryptor(std::string key, KeySize keySize) : _key(std::move(key)), _keySize(keySize) {}
+    AesEncryptor(std::string key, KeySize keySize);
 
-    std::optional<std::string> Encrypt(const std::optional<std::string>& input) const override {
-        return AesEncrypt(input, _key, _keySize);
-    }
-    std::optional<std::string> Decrypt(const std::optional<std::string>& input) const override {
-        return AesDecrypt(input, _key, _keySize);
-    }
+    std::optional<std::string> Encrypt(const std::optional<std::string>& input) const override;
+    std::optional<std::string> Decrypt(const std::optional<std::string>& input) const override;
 
     static std::optional<std::string> AesEncrypt(const std::optional<std::string>& input, std::string_view key,
                                                  KeySize keySize);
     static std::optional<std::string> AesDecrypt(const std::optional<std::string>& input, std::string_view key,
                                                  KeySize keySize);
 
+    struct Derived;
+
   private:
+    const Derived* Derivation() const;
+
     std::string _key;
     KeySize _keySize;
+    // Shared by copies, which have the same phrase; derived under a once flag, so const calls from
+    // several threads are safe.
+    std::shared_ptr<Derived> _derived;
 };
 
 }  // namespace qel

@@ -249,6 +249,22 @@ class JsonSerializer {
         return value;
     }
 
+    // An element of an array of T read on its own, as reading the whole array would read it (its
+    // index in error paths, the array's nesting level counted).
+    template <class T>
+    T DeserializeElement(const Json& token, size_t index) {
+        DepthScope depth(*this);
+        PathScope path(*this, static_cast<int64_t>(index));
+        T value{};
+        ReadValue(token, value, JsonReadMode::Create);
+        return value;
+    }
+    // Whether an array of T reads element by element (no converter takes the whole array).
+    template <class T>
+    bool ReadsArrayOfElementwise() {
+        return FindConverter<std::vector<T>>() == nullptr;
+    }
+
     // Sets the members of target that token holds; the others keep their values.
     template <class T>
     void Populate(const Json& token, T& target) {

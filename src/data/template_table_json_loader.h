@@ -3,7 +3,8 @@
 // Reads a whole table from its JSON text: an array of row objects, each with its id in "Id", comments
 // allowed between rows.
 // - At once: every row is read before the first reaches the table, so a malformed row anywhere fails
-//   the load; the id is the record's Id member (0 when the text lacks it).
+//   the load; the id is the record's Id member (0 when the text lacks it). Rows are bound as the text
+//   is read, one at a time.
 // - Delayed: the document is kept and each row is read the first time the table is asked for it; the
 //   id comes from the element's "Id" member, and an element without one fails the load with
 //   "Id not found (Line:{line})".
@@ -80,9 +81,17 @@ class TemplateTableJsonLoader final : public ITemplateTableLoader<TKey, TValue> 
         if (!idGetter) throw InvalidOperationError("Cannot get getter function.");
         std::vector<std::shared_ptr<TValue>> rows;
         {
-            const Json document = platform::json::Parse(_text);
+            // Each row is bound as soon as it is read, so the document never stands whole.
             JsonSerializer serializer(*_settings);
-            rows = serializer.Deserialize<std::vector<std::shared_ptr<TValue>>>(document);
+            const bool elementwise =
+                serializer.ReadsArrayOfElementwise<std::shared_ptr<TValue>>() &&
+                platform::json::ParseArrayElements(_text, [&](Json&& element, size_t index) {
+                    rows.push_back(serializer.DeserializeElement<std::shared_ptr<TValue>>(element, index));
+                });
+            if (!elementwise) {
+                const Json document = platform::json::Parse(_text);
+                rows = serializer.Deserialize<std::vector<std::shared_ptr<TValue>>>(document);
+            }
         }
         for (size_t i = 0; i < rows.size(); ++i) {
             if (!rows[i])

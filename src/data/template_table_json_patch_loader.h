@@ -1,12 +1,8 @@
 #pragma once
 
-// Reads rows that patch the rows of a reference table: for each element of a parsed JSON array (ids in
-// "Id"), the reference row of that id gets the members the element holds and keeps the others; an id
-// the reference table lacks becomes a new row read from the element alone. The loaded table holds
-// exactly the rows the patch names.
-// - At once: reference rows are patched in place, so the reference table shows the patch too.
-// - Delayed: each element is applied when its row is first read, through the reference table's getter
-//   (TryGetFunc); a reference row that was still deferred then gets patched in a fresh copy only.
+// Reads rows that patch the rows of a reference table from the elements of a parsed JSON array (ids in
+// "Id"), as detail/patch_row_walk.h patches them, at once or delayed. The loaded table holds exactly
+// the rows the patch names.
 
 #include <cstdint>
 #include <functional>
@@ -17,6 +13,7 @@
 
 #include "core/json_serializer.h"
 #include "core/json_serializer_settings.h"
+#include "data/detail/patch_row_walk.h"
 #include "data/i_template_table_loader.h"
 #include "data/template_table.h"
 #include "data/template_table_json_loader.h"
@@ -42,48 +39,11 @@ class TemplateTableJsonPatchLoader final : public ITemplateTableLoader<TKey, TVa
           _sourceText(std::move(sourceText)) {}
 
     void Load(const Sink& sink) override {
-        if (_delayedLoad) {
-            LoadDelayed(sink);
-        } else {
-            LoadNow(sink);
-        }
-    }
-
-    void LoadNow(const Sink& sink) {
         detail::RequireJsonArray(*_patchJson);
-        JsonSerializer serializer(*_settings);
+        detail::PatchRowWalk<TKey, TValue> walk(_referenceTable, _settings, _delayedLoad);
         for (size_t i = 0; i < _patchJson->size(); ++i) {
-            const Json& element = (*_patchJson)[i];
-            const TKey id = detail::JsonElementId<TKey>(element, i, SourceText(), serializer);
-            std::shared_ptr<TValue> row = _referenceTable.TryGet(id);
-            if (row) {
-                serializer.ReadRecord(element, *row, JsonReadMode::Populate);
-            } else {
-                row = serializer.Deserialize<std::shared_ptr<TValue>>(element);
-            }
-            sink(id, LoadData(std::move(row)));
-        }
-    }
-
-    void LoadDelayed(const Sink& sink) {
-        detail::RequireJsonArray(*_patchJson);
-        JsonSerializer serializer(*_settings);
-        for (size_t i = 0; i < _patchJson->size(); ++i) {
-            const TKey id = detail::JsonElementId<TKey>((*_patchJson)[i], i, SourceText(), serializer);
-            auto getter = _referenceTable.TryGetFunc(id);
-            sink(id, LoadData(typename LoadData::Builder(
-                         [document = _patchJson, i, settings = _settings, getter = std::move(getter)](TKey) {
-                             JsonSerializer rowSerializer(*settings);
-                             const Json& element = (*document)[i];
-                             if (getter) {
-                                 std::shared_ptr<TValue> row = getter();
-                                 if (row) {
-                                     rowSerializer.ReadRecord(element, *row, JsonReadMode::Populate);
-                                     return row;
-                                 }
-                             }
-                             return rowSerializer.Deserialize<std::shared_ptr<TValue>>(element);
-                         })));
+            const TKey id = detail::JsonElementId<TKey>((*_patchJson)[i], i, SourceText(), walk.Serializer());
+            walk.Row(sink, id, [document = _patchJson, i]() -> const Json& { return (*document)[i]; });
         }
     }
 

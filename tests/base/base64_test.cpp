@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,31 @@ TEST(Base64Test, AcceptsWhiteSpaceAnywhereAndLooseTrailingBits) {
     EXPECT_EQ(Base64Decode(""), Bytes{});
     EXPECT_EQ(Base64Decode("QR=="), BytesOf("A"));
     EXPECT_EQ(Base64Decode("QUJ="), BytesOf("AB"));
+}
+
+// Long texts are decoded in blocks; the rules stay those of the short ones wherever the fault is.
+TEST(Base64Test, LongTextsKeepEveryRule) {
+    Bytes bytes;
+    for (int i = 0; i < 1000; ++i) bytes.push_back(static_cast<uint8_t>(i * 131 + 7));
+    for (const size_t length : {size_t{0}, size_t{1}, size_t{2}, size_t{3}, size_t{7}, size_t{8}, size_t{998},
+                                size_t{999}, size_t{1000}}) {
+        const Bytes part(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
+        const std::string text = Base64Encode(part);
+        EXPECT_EQ(Base64Decode(text), part) << length;
+        std::string spaced = text;
+        for (size_t at = spaced.size(); at > 0; at -= std::min<size_t>(at, 97)) spaced.insert(at, "\r\n");
+        EXPECT_EQ(Base64Decode(spaced), part) << length << " with line breaks";
+    }
+    const std::string text = Base64Encode(bytes);  // 1336 characters, ends in "=="
+    for (const size_t at : {size_t{0}, size_t{5}, size_t{667}, text.size() - 4, text.size() - 3}) {
+        for (const char bad : {'!', '=', '-', '\0'}) {
+            std::string broken = text;
+            broken[at] = bad;
+            EXPECT_FALSE(TryBase64Decode(broken)) << "'" << bad << "' at " << at;
+        }
+    }
+    EXPECT_FALSE(TryBase64Decode(text.substr(0, text.size() - 1)));
+    EXPECT_FALSE(TryBase64Decode(text + "===="));
 }
 
 }  // namespace

@@ -61,6 +61,34 @@ TEST(Utf16Test, IllFormedUtf8BecomesOneReplacementPerMaximalSubpart) {
     }
 }
 
+// Valid runs are checked in words and copied whole; a fault inside a long run is mended exactly as
+// one in a short text, one code point at a time.
+TEST(Utf16Test, SanitizingLongTextMendsEachFaultWhereItIs) {
+    const auto byCodePoint = [](std::string_view text) {
+        std::string out;
+        for (size_t pos = 0; pos < text.size();) AppendUtf8(out, NextCodePoint(text, pos));
+        return out;
+    };
+    const std::string ascii = "Plain ASCII text, longer than a word. ";
+    const std::string korean = "적에게 화염 피해를 입힙니다 ";
+    const char* faults[] = {"\x80", "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80",
+                            "\xE4\xB8", "\xF0\x9F\x98", "\xFF", "\xC3"};
+    for (const char* fault : faults) {
+        for (const std::string& run : {ascii, korean}) {
+            const std::string text = run + fault + run + fault;
+            SCOPED_TRACE(text);
+            const std::string clean = SanitizeUtf8(text);
+            EXPECT_EQ(clean, byCodePoint(text));
+            EXPECT_TRUE(IsValidUtf8(clean));
+            EXPECT_EQ(ValidUtf8Length(text), run.size());
+        }
+    }
+    const std::string valid = ascii + korean + "\xF0\x9F\x98\x80" + ascii;
+    EXPECT_EQ(SanitizeUtf8(valid), valid);
+    EXPECT_EQ(ValidUtf8Length(valid), valid.size());
+    EXPECT_EQ(ValidUtf8Length(""), 0u);
+}
+
 TEST(Utf16Test, UnpairedSurrogatesBecomeReplacementInUtf8) {
     EXPECT_EQ(ToUtf8(u"a\xD800z"), "a" + Fffd + "z");
     EXPECT_EQ(ToUtf8(u"\xDC00\xD83D"), Fffd + Fffd);

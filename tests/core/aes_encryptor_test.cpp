@@ -8,6 +8,8 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "base/base64.h"
 #include "core/load_balance_controller_encryptor.h"
@@ -128,6 +130,25 @@ TEST(AesEncryptorTest, EveryFailureIsNull) {
     };
     for (const auto& c : cases) EXPECT_EQ(c.result, std::nullopt) << c.what;
     EXPECT_TRUE(AesEncryptor::AesEncrypt("x", "12345678", KeySize::KeySize128).has_value()) << "8 is enough";
+}
+
+// The key is derived once per encryptor and shared with its copies; calls from several threads at
+// once see the same key.
+TEST(AesEncryptorTest, DerivedKeyIsSharedByCopiesAndThreads) {
+    const AesEncryptor encryptor(kPhrase, KeySize::KeySize128);
+    const auto expected = AesEncryptor::AesEncrypt("row text", kPhrase, KeySize::KeySize128);
+    std::vector<std::optional<std::string>> results(8);
+    {
+        std::vector<std::thread> threads;
+        for (auto& result : results) threads.emplace_back([&] { result = encryptor.Encrypt("row text"); });
+        for (auto& thread : threads) thread.join();
+    }
+    for (const auto& result : results) EXPECT_EQ(result, expected);
+    const AesEncryptor copy = encryptor;
+    EXPECT_EQ(copy.Decrypt(expected), std::optional<std::string>("row text"));
+    const AesEncryptor shortPhrase("short", KeySize::KeySize128);
+    EXPECT_EQ(shortPhrase.Encrypt("x"), std::nullopt);
+    EXPECT_EQ(shortPhrase.Encrypt("x"), std::nullopt) << "a phrase that cannot key stays refused";
 }
 
 TEST(AesEncryptorTest, InvalidUtf8BecomesReplacementCharacters) {

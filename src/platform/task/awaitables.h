@@ -19,10 +19,9 @@
 #include <utility>
 
 #include "platform/task/detail/task_core.h"
+#include "platform/task/frame_loop.h"
 
 namespace qel::platform {
-
-FrameLoop& CurrentFrameLoop() noexcept;
 
 namespace detail {
 

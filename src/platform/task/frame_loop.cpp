@@ -28,22 +28,11 @@ namespace {
 // counts as due, so Seconds(1) at 60 frames a second ends on frame 60, not 61.
 constexpr double kTimeEpsilon = 1e-9;
 
-FrameLoop* g_current = nullptr;
-
-FrameLoop& ProcessLoop() {
-    static FrameLoop loop;
-    return loop;
-}
-
 double CleanStep(double dt) {
     return std::isfinite(dt) && dt > 0 ? dt : 0.0;
 }
 
 }  // namespace
-
-FrameLoop& CurrentFrameLoop() noexcept {
-    return FrameLoop::Current();
-}
 
 std::string_view PhaseName(Phase phase) {
     switch (phase) {
@@ -93,23 +82,22 @@ FrameLoop::~FrameLoop() {
     ReleaseStopped();
     _stopped.clear();
     // Frames still waiting belong to their Tasks; they only lose their place here.
-    _pending.DetachAll();
-    _due.DetachAll();
-    _endOfFrame.DetachAll();
+    for (auto& queue : _queues) queue.DetachAll();
     _waiting = 0;
-    if (g_current == this) g_current = nullptr;
+    if (s_current == this) s_current = nullptr;
 }
 
-FrameLoop& FrameLoop::Current() noexcept {
-    return g_current != nullptr ? *g_current : ProcessLoop();
+FrameLoop& FrameLoop::ProcessLoop() noexcept {
+    static FrameLoop loop;
+    return loop;
 }
 
-FrameLoop::Scope::Scope(FrameLoop& loop) noexcept : _previous(g_current) {
-    g_current = &loop;
+FrameLoop::Scope::Scope(FrameLoop& loop) noexcept : _previous(s_current) {
+    s_current = &loop;
 }
 
 FrameLoop::Scope::~Scope() {
-    g_current = _previous;
+    s_current = _previous;
 }
 
 void FrameLoop::Tick(double gameDt, double realDt) {
@@ -124,8 +112,8 @@ void FrameLoop::Tick(double gameDt, double realDt) {
     _realDeltaTime = CleanStep(realDt);
     _realTime += _realDeltaTime;
     // Waits begun before this frame are due in its NextFrame phase; waits begun during
-    // it go to the next frame.
-    _due.SpliceBack(_pending);
+    // it go to the next frame. The due queue is empty between phases.
+    std::swap(_due, _pending);
     if (!_stopped.empty()) ReleaseStopped();
 
     _phase = Phase::Callbacks;
@@ -270,6 +258,27 @@ void FrameLoop::RunHandlers(Phase phase) {
     if (dead) std::erase_if(list, [](const auto& handler) { return !handler->active; });
 }
 
+detail::PromiseBase* FrameLoop::TakeDue(size_t slot) noexcept {
+    // The frames some slots on are fetched while this one runs: the promise's first lines
+    // and the frame around it (the resume address before it, the body's state after it).
+    constexpr size_t kAhead = 16;
+    if (slot + kAhead < _due->Size()) {
+        if (const auto* later = reinterpret_cast<const char*>(_due->At(slot + kAhead))) {
+            __builtin_prefetch(later - 16, 1);
+            __builtin_prefetch(later + 48, 1);
+            __builtin_prefetch(later + 112, 1);
+            __builtin_prefetch(later + 176, 1);
+        }
+    }
+    detail::PromiseBase* promise = _due->At(slot);
+    if (promise == nullptr) return nullptr;
+    // The slot itself is left as it is: the walk never comes back to it, and the queue is
+    // cleared after the walk.
+    promise->_queue = nullptr;
+    --_waiting;
+    return promise;
+}
+
 void FrameLoop::Resume(detail::PromiseBase* promise) {
     promise->_waitKind = detail::WaitKind::None;
     promise->_self.resume();
@@ -278,9 +287,12 @@ void FrameLoop::Resume(detail::PromiseBase* promise) {
 }
 
 void FrameLoop::ResumeNextFrameWaiters() {
-    while (!_due.Empty()) {
-        auto* promise = static_cast<detail::PromiseBase*>(_due.PopFront());
-        --_waiting;
+    // Nothing is added to the due queue while it runs (new waits go to the others); frames that
+    // go away leave holes.
+    const size_t count = _due->Size();
+    for (size_t slot = 0; slot < count; ++slot) {
+        detail::PromiseBase* promise = TakeDue(slot);
+        if (promise == nullptr) continue;
         switch (promise->_waitKind) {
             case detail::WaitKind::GameSeconds:
             case detail::WaitKind::RealSeconds: {
@@ -288,8 +300,7 @@ void FrameLoop::ResumeNextFrameWaiters() {
                 if (now + kTimeEpsilon >= promise->_deadline) {
                     Resume(promise);
                 } else {
-                    _pending.PushBack(promise);
-                    ++_waiting;
+                    promise->Enqueue(*this, *_pending, promise->_waitKind);
                 }
                 break;
             }
@@ -312,8 +323,7 @@ void FrameLoop::ResumeNextFrameWaiters() {
                     Resume(promise);
                 } else {
                     promise->_predicate = std::move(predicate);
-                    _pending.PushBack(promise);
-                    ++_waiting;
+                    promise->Enqueue(*this, *_pending, detail::WaitKind::Until);
                 }
                 break;
             }
@@ -322,16 +332,17 @@ void FrameLoop::ResumeNextFrameWaiters() {
                 break;
         }
     }
+    _due->Clear();
 }
 
 void FrameLoop::ResumeEndOfFrameWaiters() {
     // Waits begun while this phase runs belong to the next frame.
-    _due.SpliceBack(_endOfFrame);
-    while (!_due.Empty()) {
-        auto* promise = static_cast<detail::PromiseBase*>(_due.PopFront());
-        --_waiting;
-        Resume(promise);
+    std::swap(_due, _endOfFrame);
+    const size_t count = _due->Size();
+    for (size_t slot = 0; slot < count; ++slot) {
+        if (detail::PromiseBase* promise = TakeDue(slot)) Resume(promise);
     }
+    _due->Clear();
 }
 
 void FrameLoop::AddStopped(std::shared_ptr<detail::TaskRecord> record) {
@@ -359,7 +370,7 @@ void FrameLoop::ReleaseStopped() noexcept {
 }
 
 void FrameLoop::ScheduleResume(detail::PromiseBase& promise) noexcept {
-    if (!promise.Linked()) promise.Enqueue(*this, _pending, detail::WaitKind::Resume);
+    if (!promise.Queued()) promise.Enqueue(*this, *_pending, detail::WaitKind::Resume);
 }
 
 }  // namespace qel::platform

@@ -83,7 +83,7 @@ class FrameLoop {
     FrameLoop& operator=(const FrameLoop&) = delete;
 
     // The process's loop, or the one a Scope made current. Main thread only.
-    static FrameLoop& Current() noexcept;
+    static FrameLoop& Current() noexcept { return s_current != nullptr ? *s_current : ProcessLoop(); }
 
     class Scope {
       public:
@@ -144,19 +144,27 @@ class FrameLoop {
 
     void RunHandlers(Phase phase);
     void RunPosted();
+    static FrameLoop& ProcessLoop() noexcept;
+
     void ResumeNextFrameWaiters();
     void ResumeEndOfFrameWaiters();
+    // The frame of the due queue's slot, taken out of it; null for a hole.
+    detail::PromiseBase* TakeDue(size_t slot) noexcept;
     void Resume(detail::PromiseBase* promise);
     // Frees the frames of stopped or finished owned tasks that are no longer running.
     void ReleaseStopped() noexcept;
     void AddStopped(std::shared_ptr<detail::TaskRecord> record);
     void ScheduleResume(detail::PromiseBase& promise) noexcept;
 
-    // NextFrame-phase waiters: registered since the frame began (pending) and those this
-    // frame resumes (due).
-    detail::NodeList _pending;
-    detail::NodeList _due;
-    detail::NodeList _endOfFrame;
+    inline static FrameLoop* s_current = nullptr;
+
+    // Three queues change roles instead of moving their frames: NextFrame-phase waits begun
+    // since the frame began (pending), the waits begun before EndOfFrame ran (endOfFrame), and
+    // the queue a phase is resuming now (due, empty between phases).
+    std::array<detail::WaitQueue, 3> _queues;
+    detail::WaitQueue* _pending = &_queues[0];
+    detail::WaitQueue* _due = &_queues[1];
+    detail::WaitQueue* _endOfFrame = &_queues[2];
     size_t _waiting = 0;
 
     std::array<std::vector<std::shared_ptr<detail::PhaseHandler>>, kPhaseCount> _handlers;
@@ -177,5 +185,29 @@ class FrameLoop {
     uint64_t _frameCount = 0;
     bool _ticking = false;
 };
+
+namespace detail {
+
+void PromiseBase::Enqueue(FrameLoop& loop, WaitQueue& queue, WaitKind kind) noexcept {
+    _active = false;
+    _waitKind = kind;
+    _loop = &loop;
+    queue.Add(this);
+    ++loop._waiting;
+}
+
+void PromiseBase::WaitNextFrame(FrameLoop& loop) noexcept {
+    Enqueue(loop, *loop._pending, WaitKind::NextFrame);
+}
+
+void PromiseBase::WaitEndOfFrame(FrameLoop& loop) noexcept {
+    Enqueue(loop, *loop._endOfFrame, WaitKind::EndOfFrame);
+}
+
+}  // namespace detail
+
+inline FrameLoop& CurrentFrameLoop() noexcept {
+    return FrameLoop::Current();
+}
 
 }  // namespace qel::platform

@@ -3,6 +3,7 @@
 // The Protocol Buffers wire format: wire types, tags, zigzag coding and varint sizes,
 // shared by WireWriter and WireReader.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -47,12 +48,7 @@ constexpr int32_t ZigZagDecode32(uint32_t value) {
 }
 
 constexpr size_t VarintSize(uint64_t value) {
-    size_t size = 1;
-    while (value >= 0x80) {
-        value >>= 7;
-        ++size;
-    }
-    return size;
+    return (static_cast<size_t>(std::bit_width(value | 1)) + 6) / 7;
 }
 
 }  // namespace qel::platform::wire

@@ -1,7 +1,6 @@
 #include "platform/wire/wire_reader.h"
 
-#include <bit>
-#include <limits>
+#include <string>
 #include <string_view>
 
 #include "base/errors.h"
@@ -16,15 +15,37 @@ namespace {
 
 }  // namespace
 
-std::span<const uint8_t> WireReader::Take(size_t count) {
-    if (count > Remaining())
-        Fail("length " + std::to_string(count) + " exceeds the " + std::to_string(Remaining()) + " bytes left");
-    const auto bytes = _data.subspan(_position, count);
-    _position += count;
-    return bytes;
+void WireReader::FailLength(uint64_t length) const {
+    Fail("length " + std::to_string(length) + " exceeds the " + std::to_string(Remaining()) + " bytes left");
 }
 
-uint64_t WireReader::ReadVarint() {
+void WireReader::FailRange(const char* type) {
+    Fail(std::string(type) + " value out of range");
+}
+
+void WireReader::FailBool(uint64_t value) {
+    Fail("bool value " + std::to_string(value) + " is neither 0 nor 1");
+}
+
+uint64_t WireReader::ReadVarintSlow() {
+    if (Remaining() >= kMaxVarintBytes) {
+        // Room for the longest form: no end checks per byte.
+        const uint8_t* p = _data.data() + _position;
+        uint64_t value = 0;
+        for (size_t i = 0; i < kMaxVarintBytes - 1; ++i) {
+            value |= static_cast<uint64_t>(p[i] & 0x7F) << (7 * i);
+            if ((p[i] & 0x80) == 0) {
+                _position += i + 1;
+                return value;
+            }
+        }
+        // The tenth group holds only bit 63; anything above it would not fit in 64 bits.
+        const uint8_t last = p[kMaxVarintBytes - 1];
+        if ((last & 0x7E) != 0) Fail("varint wider than 64 bits");
+        if ((last & 0x80) != 0) Fail("varint longer than 10 bytes");
+        _position += kMaxVarintBytes;
+        return value | static_cast<uint64_t>(last) << 63;
+    }
     uint64_t value = 0;
     for (size_t i = 0; i < kMaxVarintBytes; ++i) {
         if (_position == _data.size()) Fail("truncated varint");
@@ -37,8 +58,7 @@ uint64_t WireReader::ReadVarint() {
     Fail("varint longer than 10 bytes");
 }
 
-std::optional<Tag> WireReader::ReadTag() {
-    if (AtEnd()) return std::nullopt;
+std::optional<Tag> WireReader::ReadTagSlow() {
     const uint64_t key = ReadVarint();
     const uint64_t field = key >> 3;
     const auto type = static_cast<uint8_t>(key & 7);
@@ -46,67 +66,6 @@ std::optional<Tag> WireReader::ReadTag() {
         Fail("field number " + std::to_string(field) + " is invalid");
     if (type > 5) Fail("wire type " + std::to_string(type) + " is invalid");
     return Tag{static_cast<int>(field), static_cast<WireType>(type)};
-}
-
-int32_t WireReader::ReadInt32() {
-    const uint64_t raw = ReadVarint();
-    const auto value = static_cast<int64_t>(raw);
-    if (value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max())
-        return static_cast<int32_t>(value);
-    if (raw <= std::numeric_limits<uint32_t>::max()) return static_cast<int32_t>(static_cast<uint32_t>(raw));
-    Fail("int32 value out of range");
-}
-
-int64_t WireReader::ReadInt64() {
-    return static_cast<int64_t>(ReadVarint());
-}
-
-uint32_t WireReader::ReadUInt32() {
-    const uint64_t value = ReadVarint();
-    if (value > std::numeric_limits<uint32_t>::max()) Fail("uint32 value out of range");
-    return static_cast<uint32_t>(value);
-}
-
-int32_t WireReader::ReadSInt32() {
-    const uint64_t value = ReadVarint();
-    if (value > std::numeric_limits<uint32_t>::max()) Fail("sint32 value out of range");
-    return ZigZagDecode32(static_cast<uint32_t>(value));
-}
-
-int64_t WireReader::ReadSInt64() {
-    return ZigZagDecode64(ReadVarint());
-}
-
-bool WireReader::ReadBool() {
-    const uint64_t value = ReadVarint();
-    if (value > 1) Fail("bool value " + std::to_string(value) + " is neither 0 nor 1");
-    return value == 1;
-}
-
-uint32_t WireReader::ReadFixed32() {
-    const auto b = Take(4);
-    return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 | static_cast<uint32_t>(b[2]) << 16 |
-           static_cast<uint32_t>(b[3]) << 24;
-}
-
-uint64_t WireReader::ReadFixed64() {
-    const uint64_t low = ReadFixed32();
-    const uint64_t high = ReadFixed32();
-    return low | high << 32;
-}
-
-float WireReader::ReadFloat() {
-    return std::bit_cast<float>(ReadFixed32());
-}
-double WireReader::ReadDouble() {
-    return std::bit_cast<double>(ReadFixed64());
-}
-
-std::span<const uint8_t> WireReader::ReadBytes() {
-    const uint64_t length = ReadVarint();
-    if (length > Remaining())
-        Fail("length " + std::to_string(length) + " exceeds the " + std::to_string(Remaining()) + " bytes left");
-    return Take(static_cast<size_t>(length));
 }
 
 std::string WireReader::ReadString() {
@@ -133,9 +92,8 @@ void WireReader::SkipField(WireType type) {
     }
 }
 
-void RequireWireType(const Tag& tag, WireType expected) {
-    if (tag.Type != expected)
-        Fail("field " + std::to_string(tag.Field) + " has wire type " + std::to_string(static_cast<int>(tag.Type)) +
+void FailWireType(const Tag& tag, WireType expected) {
+    Fail("field " + std::to_string(tag.Field) + " has wire type " + std::to_string(static_cast<int>(tag.Type)) +
              ", expected " + std::to_string(static_cast<int>(expected)));
 }
 

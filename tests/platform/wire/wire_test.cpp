@@ -245,6 +245,50 @@ TEST(WireTest, MalformedInputFails) {
     }
 }
 
+// Varints and tags are read by a short path when the whole longest form fits in what is left, and
+// byte by byte near the end of the data: both give the same values and fail alike.
+TEST(WireTest, VarintsAndTagsReadTheSameNearTheEndAndInTheMiddle) {
+    for (size_t length = 1; length <= kMaxVarintBytes; ++length) {
+        const uint64_t value = length == kMaxVarintBytes ? std::numeric_limits<uint64_t>::max()
+                                                          : (uint64_t{1} << (7 * length)) - 1;
+        WireWriter writer;
+        writer.WriteVarint(value);
+        ASSERT_EQ(writer.Size(), length);
+        for (const size_t padding : {size_t{0}, kMaxVarintBytes}) {
+            Bytes bytes = writer.Bytes();
+            bytes.insert(bytes.end(), padding, 0);
+            WireReader reader(bytes);
+            EXPECT_EQ(reader.ReadVarint(), value) << length << " bytes, " << padding << " after";
+            EXPECT_EQ(reader.Position(), length);
+        }
+    }
+    const struct {
+        const char* hex;
+        std::optional<Tag> tag;  // none: the tag fails
+    } tags[] = {
+        {"78", Tag{15, WireType::Varint}},
+        {"82 01", Tag{16, WireType::LengthDelimited}},
+        {"fd 7f", Tag{2047, WireType::Fixed32}},
+        {"80 80 01", Tag{2048, WireType::Varint}},
+        {"80 00", std::nullopt},  // field 0 in two bytes
+        {"86 01", std::nullopt},  // wire type 6 in two bytes
+        {"80", std::nullopt},     // cut short
+    };
+    for (const auto& c : tags) {
+        for (const size_t padding : {size_t{0}, kMaxVarintBytes}) {
+            Bytes bytes = FromHex(c.hex);
+            bytes.insert(bytes.end(), padding, 0);
+            WireReader reader(bytes);
+            if (c.tag) {
+                EXPECT_EQ(reader.ReadTag(), c.tag) << c.hex;
+                EXPECT_EQ(reader.Position(), FromHex(c.hex).size());
+            } else if (padding == 0 || std::string_view(c.hex) != "80") {
+                EXPECT_THROW(reader.ReadTag(), WireFormatError) << c.hex;
+            }
+        }
+    }
+}
+
 TEST(WireTest, InvalidUtf8InAStringBecomesReplacementCharacters) {
     const Bytes bytes = FromHex("04 61 ff 62 c3");
     WireReader reader(bytes);

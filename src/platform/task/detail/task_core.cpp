@@ -11,8 +11,8 @@ namespace qel::platform::detail {
 
 PromiseBase::~PromiseBase() {
     if (_destroyedSignal != nullptr) *_destroyedSignal = true;
-    if (Linked()) {
-        Unlink();
+    if (_queue != nullptr) {
+        Dequeue();
         --_loop->_waiting;
     }
     // Still linked to a child here means the child is not held by this frame (it was
@@ -90,35 +90,19 @@ void PromiseBase::RethrowWaitError() {
     }
 }
 
-void PromiseBase::Enqueue(FrameLoop& loop, NodeList& list, WaitKind kind) noexcept {
-    _active = false;
-    _waitKind = kind;
-    _loop = &loop;
-    list.PushBack(this);
-    ++loop._waiting;
-}
-
-void PromiseBase::WaitNextFrame(FrameLoop& loop) noexcept {
-    Enqueue(loop, loop._pending, WaitKind::NextFrame);
-}
-
-void PromiseBase::WaitEndOfFrame(FrameLoop& loop) noexcept {
-    Enqueue(loop, loop._endOfFrame, WaitKind::EndOfFrame);
-}
-
 void PromiseBase::WaitGameSeconds(FrameLoop& loop, double seconds) noexcept {
     _deadline = loop.GameTime() + seconds;
-    Enqueue(loop, loop._pending, WaitKind::GameSeconds);
+    Enqueue(loop, *loop._pending, WaitKind::GameSeconds);
 }
 
 void PromiseBase::WaitRealSeconds(FrameLoop& loop, double seconds) noexcept {
     _deadline = loop.RealTime() + seconds;
-    Enqueue(loop, loop._pending, WaitKind::RealSeconds);
+    Enqueue(loop, *loop._pending, WaitKind::RealSeconds);
 }
 
 void PromiseBase::WaitUntil(FrameLoop& loop, std::function<bool()>&& predicate) noexcept {
     _predicate = std::move(predicate);
-    Enqueue(loop, loop._pending, WaitKind::Until);
+    Enqueue(loop, *loop._pending, WaitKind::Until);
 }
 
 void ReportUnobserved(const std::exception_ptr& error) noexcept {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <vector>
 
 namespace qel::platform {
 
@@ -19,71 +20,34 @@ namespace detail {
 
 struct TaskRecord;
 
-// Intrusive doubly linked node; unlinking needs no list, so a frame can leave any
-// list it is in from its destructor.
-struct ListNode {
-    ListNode* prev = nullptr;
-    ListNode* next = nullptr;
+class PromiseBase;
 
-    bool Linked() const noexcept { return next != nullptr; }
-    void Unlink() noexcept {
-        if (next != nullptr) {
-            prev->next = next;
-            next->prev = prev;
-            prev = nullptr;
-            next = nullptr;
-        }
-    }
-};
-
-class NodeList {
+// The frames waiting on one thing, in the order they began to wait, as a plain array: the loop
+// walks it without chasing pointers through frames, so a resume costs the same at any count. A
+// frame that goes away while it waits leaves a hole in its slot. The array keeps its capacity, so a
+// steady game allocates nothing per frame.
+class WaitQueue {
   public:
-    NodeList() noexcept { _head.prev = _head.next = &_head; }
-    ~NodeList() { DetachAll(); }
-    NodeList(const NodeList&) = delete;
-    NodeList& operator=(const NodeList&) = delete;
+    WaitQueue() = default;
+    WaitQueue(const WaitQueue&) = delete;
+    WaitQueue& operator=(const WaitQueue&) = delete;
 
-    bool Empty() const noexcept { return _head.next == &_head; }
-    void PushBack(ListNode* node) noexcept {
-        node->prev = _head.prev;
-        node->next = &_head;
-        _head.prev->next = node;
-        _head.prev = node;
-    }
-    ListNode* PopFront() noexcept {
-        ListNode* node = _head.next;
-        node->Unlink();
-        return node;
-    }
-    // Moves every node of `other` to the end of this list.
-    void SpliceBack(NodeList& other) noexcept {
-        if (other.Empty()) return;
-        ListNode* first = other._head.next;
-        ListNode* last = other._head.prev;
-        first->prev = _head.prev;
-        _head.prev->next = first;
-        last->next = &_head;
-        _head.prev = last;
-        other._head.prev = other._head.next = &other._head;
-    }
-    // Leaves every node unlinked without touching the list again (the list is going away).
-    void DetachAll() noexcept {
-        ListNode* node = _head.next;
-        while (node != &_head) {
-            ListNode* next = node->next;
-            node->prev = node->next = nullptr;
-            node = next;
-        }
-        _head.prev = _head.next = &_head;
-    }
+    bool Empty() const noexcept { return _slots.empty(); }
+    size_t Size() const noexcept { return _slots.size(); }
+    PromiseBase* At(size_t slot) const noexcept { return _slots[slot]; }
+    inline void Add(PromiseBase* promise) noexcept;
+    void Vacate(size_t slot) noexcept { _slots[slot] = nullptr; }
+    void Clear() noexcept { _slots.clear(); }
+    // Leaves every frame unqueued (the queue is going away).
+    inline void DetachAll() noexcept;
 
   private:
-    ListNode _head;
+    std::vector<PromiseBase*> _slots;
 };
 
 enum class WaitKind : uint8_t { None, NextFrame, Until, GameSeconds, RealSeconds, EndOfFrame, Resume };
 
-class PromiseBase : public ListNode {
+class PromiseBase {
   public:
     PromiseBase() = default;
     PromiseBase(const PromiseBase&) = delete;
@@ -113,9 +77,10 @@ class PromiseBase : public ListNode {
     void Suspending() noexcept { _active = false; }
     void Resumed() noexcept { _active = true; }
 
-    // Wait registrations; the frame is suspended right after.
-    void WaitNextFrame(FrameLoop& loop) noexcept;
-    void WaitEndOfFrame(FrameLoop& loop) noexcept;
+    // Wait registrations; the frame is suspended right after. The frame-wait forms are inline
+    // (frame_loop.h): they are on the path of every resume.
+    inline void WaitNextFrame(FrameLoop& loop) noexcept;
+    inline void WaitEndOfFrame(FrameLoop& loop) noexcept;
     void WaitGameSeconds(FrameLoop& loop, double seconds) noexcept;
     void WaitRealSeconds(FrameLoop& loop, double seconds) noexcept;
     void WaitUntil(FrameLoop& loop, std::function<bool()>&& predicate) noexcept;
@@ -149,6 +114,8 @@ class PromiseBase : public ListNode {
     bool ChainActive() const noexcept;
     void MarkChainCancelled() noexcept;
 
+    bool Queued() const noexcept { return _queue != nullptr; }
+
   protected:
     std::coroutine_handle<> _self;
 
@@ -156,12 +123,35 @@ class PromiseBase : public ListNode {
     friend class qel::platform::FrameLoop;
     friend class qel::platform::TaskOwner;
     friend struct TaskRecord;
+    friend class WaitQueue;
 
     std::coroutine_handle<> OnFinalSuspend() noexcept;
     // A frame that outlives the stopped chain it was awaited by: it runs on, and a resume
     // it missed while it counted as stopped is delivered in the next frame.
     void ReviveChain() noexcept;
-    void Enqueue(FrameLoop& loop, NodeList& list, WaitKind kind) noexcept;
+    inline void Enqueue(FrameLoop& loop, WaitQueue& queue, WaitKind kind) noexcept;
+    // Takes the frame out of its queue's slot, as the loop does when it resumes it.
+    void Dequeue() noexcept {
+        _queue->Vacate(_slot);
+        _queue = nullptr;
+    }
+
+    // What every resume touches comes first, so that a frame's wait costs as few cache lines
+    // as possible: the loop, queue and slot that hold this frame while it waits, and the flags.
+    FrameLoop* _loop = nullptr;
+    WaitQueue* _queue = nullptr;
+    size_t _slot = 0;
+    WaitKind _waitKind = WaitKind::None;
+    bool _done = false;
+    // The frame's code is running (it is on the call stack).
+    bool _active = false;
+    bool _destroying = false;
+    // Part of a chain stopped while it ran: an ending child does not resume it.
+    bool _cancelled = false;
+    bool _observed = false;
+    bool _childCancelled = false;
+    // A child ended while this frame counted as stopped, and this frame was not resumed.
+    bool _resumeSkipped = false;
 
     std::exception_ptr _exception;
     // Wait state, read by the loop.
@@ -174,20 +164,20 @@ class PromiseBase : public ListNode {
     PromiseBase* _child = nullptr;
     // Set on the top frame of a task started on an owner.
     TaskRecord* _record = nullptr;
-    // The loop whose list holds this frame while it waits.
-    FrameLoop* _loop = nullptr;
-    WaitKind _waitKind = WaitKind::None;
-    bool _done = false;
-    // The frame's code is running (it is on the call stack).
-    bool _active = false;
-    bool _destroying = false;
-    // Part of a chain stopped while it ran: an ending child does not resume it.
-    bool _cancelled = false;
-    bool _observed = false;
-    bool _childCancelled = false;
-    // A child ended while this frame counted as stopped, and this frame was not resumed.
-    bool _resumeSkipped = false;
 };
+
+void WaitQueue::Add(PromiseBase* promise) noexcept {
+    promise->_queue = this;
+    promise->_slot = _slots.size();
+    _slots.push_back(promise);
+}
+
+void WaitQueue::DetachAll() noexcept {
+    for (PromiseBase* promise : _slots) {
+        if (promise != nullptr) promise->_queue = nullptr;
+    }
+    _slots.clear();
+}
 
 // Reports an exception nobody took to the current loop's error sink.
 void ReportUnobserved(const std::exception_ptr& error) noexcept;
