@@ -5,6 +5,9 @@
 #include <filesystem>
 
 #include "adventure/reward_offer.h"
+#include "adventure/script_player/script_player.h"
+#include "adventure/stage_event_system/stage_event_script_reader.h"
+#include "data/stage_event_conditional/i_state_parameters.h"
 #include "adventure/stage_context.h"
 #include "data/design_tables.h"
 #include "data/game_rule.h"
@@ -386,6 +389,38 @@ TEST_F(SelectRewardDialogTest, TheOfferOnTheTerminal) {
     ExpectRewardGolden(term.ScreenText(), "select_reward_80x24");
     term.Resize(120, 24);
     ExpectRewardGolden(term.ScreenText(), "select_reward_120x24");
+}
+
+struct NoState final : GD::StageEventConditional::IStateParameters {
+    int32_t GetPlayCount() const override { return 0; }
+    int32_t GetAct() const override { return 1; }
+    int32_t GetProgress() const override { return 1; }
+    int32_t GetHp() const override { return 0; }
+    int32_t GetGold() const override { return 0; }
+    int32_t GetCharacter() const override { return 0; }
+    const OrderedDictionary<int32_t, GameCommon::Model::UserStageEventFlag>& GetFlags() const override { return flags; }
+    OrderedDictionary<int32_t, GameCommon::Model::UserStageEventFlag> flags;
+};
+
+TEST_F(SelectRewardDialogTest, ARewardStepOfThreePicksGrantsTheCardTakenInTheDialog) {
+    using namespace Vrel::Game::Data::StageEventSystem;
+    run.GainGoods(GD::Goods::MakeValue(GD::Value::TableId::MaxHp, 100));
+    ScriptServices script;
+    script.SelectReward = SelectRewardDialog::Selector(services);
+    ScriptPlayer& player = ScriptPlayer::Build(*Root().Parent(), script);
+    const StageEventScript events = StageEventScriptReader::Read(R"({"Contents": [{"Do": {"Reward": "Reward:2020002:작은 보상"}}]})");
+    NoState state;
+    AsyncGroupHandle loads = player.Reload(GD::StageEventType::Main, events.Contents, state, event);
+    platform::Task<void> playing = player.Play();
+    ASSERT_TRUE(ui.StepUntil([this] { return Root().Find("SelectRewardDialog") && Root().Find("SelectRewardDialog")->ActiveSelf(); }));
+    ui.StepFrames(30);
+    const auto offer = Vrel::Game::RewardOffer::Decode(event.RewardContextMap->At(0));
+    term.Press(U'2');
+    ASSERT_TRUE(ui.StepUntil([&] { return player.NextButton().ActiveSelf(); }));
+    const int32_t taken = offer->GoodsList[1].Id;
+    EXPECT_EQ(taken == GD::Value::TableId::Attack ? run.GetAttack() : run.GetDefense(), 2);
+    EXPECT_EQ(ui.ReadFullText(player.Stage().Find("Do/Result")->Path()),
+              std::string("\u3000+ ") + (taken == GD::Value::TableId::Attack ? "공격력" : "방어력") + "\n");
 }
 
 }  // namespace

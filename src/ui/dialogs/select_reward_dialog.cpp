@@ -124,6 +124,14 @@ platform::Task<std::optional<Vrel::Game::RewardGoods>> SelectRewardDialog::Open(
     co_return *taken;
 }
 
+Vrel::Game::Data::StageEventSystem::ScriptServices::RewardSelector SelectRewardDialog::Selector(
+    SelectRewardServices services) {
+    return [services](std::shared_ptr<const GD::Reward> reward, Vrel::Game::AdventureContext& context,
+                      Vrel::Game::Data::StageEventSystem::EventContext& eventContext) {
+        return Open(std::move(reward), context, eventContext, services);
+    };
+}
+
 void SelectRewardDialog::Init(std::shared_ptr<const GD::Reward> reward, Vrel::Game::AdventureContext& context,
                               Vrel::Game::Data::StageEventSystem::EventContext& eventContext) {
     _reward = std::move(reward);

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "adventure/adventure_context.h"
+#include "adventure/script_player/script_services.h"
 #include "adventure/stage_event_system/event_context.h"
 #include "data/goods.h"
 #include "data/reward.h"
@@ -85,6 +86,8 @@ class SelectRewardDialog : public UiDialogT<SelectRewardDialog> {
     static platform::Task<std::optional<Vrel::Game::RewardGoods>> Open(
         std::shared_ptr<const GameCommon::Data::Reward> reward, Vrel::Game::AdventureContext& context,
         Vrel::Game::Data::StageEventSystem::EventContext& eventContext, SelectRewardServices services);
+    // Open as the do actor's reward selection.
+    static Vrel::Game::Data::StageEventSystem::ScriptServices::RewardSelector Selector(SelectRewardServices services);
 
     SelectRewardServices Services;
 
