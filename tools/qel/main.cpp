@@ -15,6 +15,7 @@ namespace {
 void PrintUsage(std::ostream& out) {
     out << "usage: qel [--config FILE] [--set KEY=VALUE]... [--ui-demo | --version]\n\n"
         << "  --ui-demo          shows the terminal UI layer instead of the game\n"
+        << "  --event-demo       plays one stage event instead of the game\n"
         << "  --version          prints the version\n"
         << qel::platform::kSharedFlagsUsage;
 }
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
         }
         CommandLine line = ParseCommandLine(argc, argv);
         bool uiDemo = false;
+        bool eventDemo = false;
         for (const auto& arg : line.rest) {
             if (arg == "--version") {
                 std::cout << "qel " << QEL_VERSION << "\n";
@@ -37,6 +39,10 @@ int main(int argc, char** argv) {
             }
             if (arg == "--ui-demo") {
                 uiDemo = true;
+                continue;
+            }
+            if (arg == "--event-demo") {
+                eventDemo = true;
                 continue;
             }
             std::cerr << "qel: unknown argument " << arg << "\n";
@@ -48,6 +54,7 @@ int main(int argc, char** argv) {
         Log::SetFile(LogFile(config));
         qel::LogManager::SetAdapter(qel::DebugLoggerFactoryAdapter::FromSettings(config));
         if (uiDemo) return qel::RunUiDemo();
+        if (eventDemo) return qel::RunEventDemo();
 
         std::cout << "qel " << QEL_VERSION << " (" << QEL_BUILD_TYPE << ")\n";
         std::cout << "settings: " << config.Source().string() << "\n" << config.Describe();
