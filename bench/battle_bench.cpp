@@ -1,7 +1,9 @@
 // The cost of the battle rules without any pacing: one skill use between two fighters built from the
 // sample content, and whole headless exchanges (both offenses and the turn end, in the controller's
 // order) per second. No view is bound and nothing waits for a frame, so the figures are the rules
-// alone; the screen adds TurnDuration per update on top.
+// alone; the screen adds TurnDuration per update on top. Then the same through the battle controller at
+// zero pacing: whole battles per second, and the frames of one turn; last one turn with the battle screen
+// attached and drawn into an 80x24 terminal buffer every frame.
 
 #include <benchmark/benchmark.h>
 
@@ -11,15 +13,25 @@
 #include <memory>
 #include <string>
 
+#include "battle/battle_controller_headless.h"
 #include "battle/monster_entry.h"
 #include "battle/monster_extensions.h"
 #include "battle/player_entry.h"
+#include "battle/view/battle_view.h"
+#include "battle/view/fight_sequence.h"
 #include "data/character.h"
 #include "data/design_tables.h"
 #include "data/emblem.h"
+#include "data/game_rule.h"
 #include "data/monster.h"
+#include "data/pellan_support/difficulty.h"
 #include "data/skill.h"
 #include "data/status_effect.h"
+#include "platform/term/terminal_driver.h"
+#include "platform/ui/node.h"
+#include "ui/message_box.h"
+#include "ui/ui_dialog_canvas.h"
+#include "ui/ui_dialog_manager.h"
 
 namespace {
 
@@ -40,6 +52,11 @@ testing::DesignTables& SampleTables() {
         loaded->Load<Emblem>(ReadTable("EmblemTable"));
         loaded->Load<Monster>(ReadTable("MonsterTable"));
         loaded->Load<Character>(ReadTable("CharacterTable"));
+        loaded->Load<Vrel::PellanSupport::GameCommon::Data::Difficulty>(ReadTable("DifficultyTable"));
+        auto rule = std::make_shared<GameRule>();
+        rule->Adventure.Revival.MaxCount = 1;
+        rule->Adventure.Revival.HpRate = 0.3f;
+        GameRule::SetData(rule);
         return loaded;
     }();
     return *tables;
@@ -207,5 +224,108 @@ void BM_HeadlessExchange(benchmark::State& state) {
         battle.battles > 0 ? static_cast<double>(battle.playerWins) / static_cast<double>(battle.battles) : 0;
 }
 BENCHMARK(BM_HeadlessExchange);
+
+// The warrior against the mine's master through the controller, with the card bot, until one falls.
+void BM_ControllerBattle(benchmark::State& state) {
+    SampleTables();
+    HeadlessBattle::Options options;
+    options.CharacterId = 1060001;
+    options.MonsterId = 2010007;
+    options.DifficultyId = 2030002;
+    options.CardBot = HeadlessBattle::Bot::Random;
+    int64_t turns = 0;
+    int64_t frames = 0;
+    uint64_t seed = 0;
+    for (auto _ : state) {
+        options.Seed = ++seed;
+        HeadlessBattle battle(options);
+        const auto result = battle.Run();
+        turns += result.Turns;
+        frames += result.Frames;
+    }
+    state.SetItemsProcessed(state.iterations());
+    const auto battles = static_cast<double>(state.iterations());
+    state.counters["turns_per_battle"] = battles > 0 ? static_cast<double>(turns) / battles : 0;
+    state.counters["frames_per_battle"] = battles > 0 ? static_cast<double>(frames) / battles : 0;
+}
+BENCHMARK(BM_ControllerBattle);
+
+// One turn through the controller: the frames from one turn label to the next, with the controller's
+// screen updates, status and skill cards and history, against a monster that does not fall.
+void BM_ControllerTurn(benchmark::State& state) {
+    SampleTables();
+    HeadlessBattle::Options options;
+    options.CharacterId = 1060001;
+    options.MonsterId = 2010007;
+    options.CardBot = HeadlessBattle::Bot::Random;
+    options.MaxTurns = 1 << 30;
+    HeadlessBattle battle(options);
+    battle.Start();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        auto& context = *battle.Context();
+        if (context.Player->GetHp() < context.Player->GetMaxHp() / 2) context.Player->SetHp(context.Player->GetMaxHp());
+        if (context.Monster->GetHp() < context.Monster->GetMaxHp() / 2)
+            context.Monster->SetHp(context.Monster->GetMaxHp());
+        const int32_t turn = context.Player->TurnCount();
+        while (context.Player->TurnCount() == turn) {
+            ++frames;
+            if (!battle.Step()) {
+                state.PauseTiming();
+                battle.Start();
+                state.ResumeTiming();
+                break;
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["frames_per_turn"] =
+        state.iterations() > 0 ? static_cast<double>(frames) / static_cast<double>(state.iterations()) : 0;
+}
+BENCHMARK(BM_ControllerTurn);
+
+// One turn on the battle screen at zero pacing: every frame runs the controller, the screen's updates and
+// an 80x24 render. The fight goes on through the fight road; a fallen fighter is healed between turns.
+void BM_ScreenTurn(benchmark::State& state) {
+    SampleTables();
+    platform::term::TerminalDriver term;
+    UiDialogManager manager;
+    UiDialogManager::Scope scope(manager);
+    MessageBox::RegisterTemplate();
+    MessageBox::SetTemplate(platform::ui::ObjectTemplate<MessageBox>(MessageBox::kTemplateAddress));
+    BattleView::RegisterTemplate();
+    UiDialogCanvas::Build(&platform::ui::Node::Create("Screen"));
+    HeadlessBattle::Options options;
+    options.CharacterId = 1060001;
+    options.MonsterId = 2010007;
+    HeadlessBattle builder(options);
+    std::shared_ptr<BattleContext> context = builder.BuildContext();
+    BattleView* view = nullptr;
+    FightRoad road;
+    road.BuildContext = [&context] { return context; };
+    road.OnPrepared = [&view](BattleView& prepared) { view = &prepared; };
+    auto fight = FightSequence(platform::ui::ObjectTemplate<BattleView>(BattleView::kTemplateAddress), road);
+    int64_t frames = 0;
+    for (auto _ : state) {
+        context->Player->SetHp(context->Player->GetMaxHp());
+        context->Monster->SetHp(context->Monster->GetMaxHp());
+        const int32_t turn = context->Player->TurnCount();
+        while (context->Player->TurnCount() == turn && !fight.IsDone()) {
+            if (view != nullptr && view->Controller().IsChoosing()) view->PickFirstUsable();
+            term.Ui().StepFrames(1);
+            benchmark::DoNotOptimize(term.ScreenText());
+            ++frames;
+        }
+        if (fight.IsDone()) {
+            state.SkipWithError("the fight ended");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["frames_per_turn"] =
+        state.iterations() > 0 ? static_cast<double>(frames) / static_cast<double>(state.iterations()) : 0;
+    MessageBox::SetTemplate({});
+}
+BENCHMARK(BM_ScreenTurn);
 
 }  // namespace

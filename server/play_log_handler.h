@@ -8,7 +8,9 @@
 // daily limit, the amplifier package). Everything applied goes back as PcUserContextChange.
 //
 // A retry of a result already recorded carries the hashes of the account before it, so it is
-// refused as IntegrityFail, which the client takes as final: a result is never applied twice.
+// refused as IntegrityFail; sent again after a new login, with the new account's hashes, it stores
+// its log without a new play count, which the value check refuses. The client takes both as final:
+// a result is never applied twice.
 
 #include "protocol/message/pq_apply_play_log_context_change.h"
 #include "session.h"

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "battle/i_battle_run.h"
 #include "battle/monster_entry.h"
 #include "battle/player_entry.h"
 #include "data/goods.h"
@@ -65,6 +66,8 @@ class BattleContext {
     std::shared_ptr<const GameCommon::Data::Reward> RandomReward;
     bool GiveupRevival = false;
     CheckFreePassCallback CheckFreePass;
+    // The run's retreats and revivals; without one the battle offers neither.
+    std::shared_ptr<IBattleRun> Run;
 };
 
 }  // namespace qel

@@ -1,5 +1,7 @@
 #include "ui/ui_demo.h"
 
+#include "battle/view/battle_demo.h"
+
 #include "platform/ui/image.h"
 #include "platform/ui/object_template.h"
 #include "platform/ui/scene.h"
@@ -93,6 +95,7 @@ void BuildUiDemo(ui::Scene& scene) {
     ui::Button& open = buttons.AddButton("Open", "상자 열기 Open");
     buttons.AddButton("Locked", "잠긴 문 Locked").SetInteractable(false);
     ui::Button& ask = buttons.AddButton("Ask", "질문 Ask");
+    ui::Button& battle = buttons.AddButton("Battle", "전투 Battle");
     demo.Add<DemoInput>(story);
 
     UiDialogCanvas::Build(nullptr);
@@ -101,6 +104,11 @@ void BuildUiDemo(ui::Scene& scene) {
     open.AddClickListener([] {
         auto handle = SimpleDialog::PrepareModal(ui::ObjectTemplate<SimpleDialog>(kNoticeTemplate));
         handle->Show();
+    });
+    battle.AddClickListener([target = ui::WeakRef<ui::Text>(answer)] {
+        OpenBattleDemo([target](const std::string& outcome) {
+            if (ui::Text* text = target.Get()) text->SetText(outcome);
+        });
     });
     ask.AddClickListener([target = ui::WeakRef<ui::Text>(answer)] {
         auto handle =

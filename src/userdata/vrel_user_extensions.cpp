@@ -201,6 +201,10 @@ void UserExtensions::CheckRunChangeValues(const IUserContext& context, const Con
     if (stored) {
         if (storedKey != playCount)
             RefuseRunValue(Format("stores a play log under {0}, not under the play count {1}", storedKey, playCount));
+        // Every run counts itself before it ends, so a result applied once (its answer lost, then sent
+        // again from the saved run with the new account's hashes) no longer passes.
+        if (playCount != playCountBefore + 1)
+            RefuseRunValue(Format("stores a play log without a new run: the play count stays at {0}", playCount));
         const int32_t scenario = scenarioOf(*stored);
         if (!Tables::Scenario::Table()->ContainsKey(scenario))
             RefuseRunValue(Format("logs the scenario {0}, which the tables do not hold", scenario));

@@ -80,7 +80,7 @@ class UserExtensions {
 
     // What a run's change set sets, by the account rules and the design tables (call after
     // CheckRunChangeSet): the play count rises by at most one; at most one play log is stored,
-    // under the play count it leaves, of a scenario, a recordable difficulty and a final event
+    // and only with the play count raised by one, under the play count it leaves, of a scenario, a recordable difficulty and a final event
     // (a game-over or game-clear stage event, or a give-up's event) that the tables hold; logs
     // are removed only from that log's scenario and only down to its limit; the hardest-cleared
     // statistic and the scenario's record rise only to the difficulty of that log when it is a

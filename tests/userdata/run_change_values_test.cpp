@@ -97,6 +97,8 @@ TEST_F(RunChangeValuesTest, ARunsOwnValuesHoldAndForgedOnesAreNamed) {
              run.PlayLogs()->Set(1, Log(kClear));
          },
          "not under the play count 2"},
+        {"a log without a new run", [](IUserContext& run) { run.PlayLogs()->Set(1, Log(kClear)); },
+         "the play count stays at 1"},
         {"a practice run", [](IUserContext& run) { Run(run, Log(kOver, 1), false); }, "is not recorded"},
         {"an unknown difficulty", [](IUserContext& run) { Run(run, Log(kOver, 7), false); }, "is not recorded"},
         {"an unknown scenario", [](IUserContext& run) { Run(run, Log(kOver, kHard, 1089999), false); },

@@ -1,0 +1,320 @@
+#include "battle/view/battle_view.h"
+
+#include <algorithm>
+
+#include "base/format.h"
+#include "core/nls.h"
+#include "platform/task/awaitables.h"
+#include "platform/ui/template_builder.h"
+#include "ui/dialogs/last_chance_dialog.h"
+#include "ui/message_box.h"
+
+namespace qel {
+
+namespace ui = platform::ui;
+
+namespace {
+
+// One fighter's panel: name in the top edge, picture and status marks, the HP bar with its numbers and
+// the counter beside it, the motion mark, and the status line.
+CombatEntryView& BuildFighter(const ui::TemplateBuilder& parent, const std::string& name,
+                              ui::WeakRef<ui::Text>& statusLine) {
+    ui::TemplateBuilder fighter = parent.AddGroup(name);
+    auto& view = fighter.Add<CombatEntryView>();
+    ui::TemplateBuilder head = fighter.AddRow("Head", 1);
+    view._name = &head.AddText("Name");
+    view._hpBar = &head.AddBar("Bar", 1);
+    view._hpText = &head.AddText("Numbers");
+    view._counter = &head.AddText("Counter");
+    ui::TemplateBuilder body = fighter.AddRow("Body", 2);
+    view._illust = &body.AddImage("Picture");
+    statusLine = &body.AddText("Status");
+    view._marks = &body.AddText("Marks");
+    view._motion = &body.AddText("Motion");
+    return view;
+}
+
+}  // namespace
+
+BattleView::BattleView()
+    : _ownPrompts(std::make_unique<MessageBoxBattlePrompts>()),
+      _prompts(_ownPrompts.get()),
+      _controller(std::make_unique<BattleController>(*this, static_cast<IBattlePrompts&>(*this), nullptr)) {
+    RejectImplicitClose = true;
+}
+
+BattleView::~BattleView() {
+    // The controller's tasks use the views and the texts.
+    _controller.reset();
+    StopAllTasks();
+}
+
+void BattleView::SetPrompts(IBattlePrompts* prompts) {
+    _prompts = prompts != nullptr ? prompts : _ownPrompts.get();
+}
+
+void BattleView::RegisterTemplate() {
+    ui::NodeTemplates::Register(kTemplateAddress, [](ui::Node& root) {
+        ui::TemplateBuilder screen(root);
+        auto& view = screen.Add<BattleView>();
+        screen.AsPanel().Hidden();
+        ui::TemplateBuilder top = screen.AddRow("Top", 2);
+        view._turn = &top.AddText("Turn");
+        ui::Button& retreat = top.AddButton("Retreat", "후퇴", U"r");
+        retreat.SetInteractable(false);
+        view._retreatButton = &retreat;
+        ui::BindClick(retreat, view, &BattleView::OnRetreatClick);
+
+        view._monsterView = &BuildFighter(screen, "Monster", view._monsterStatus);
+        ui::TemplateBuilder history = screen.AddList("History");
+        view._historyContent = &history.GetNode();
+        view._historyScroll = history.GetNode().GetComponentInParent<ui::ScrollRect>();
+        view._playerView = &BuildFighter(screen, "Player", view._playerStatus);
+
+        ui::TemplateBuilder cards = screen.AddRow("Cards", 1);
+        for (int32_t slot = 0; slot < kSkillCardSlots; ++slot) {
+            const std::u32string key(1, static_cast<char32_t>(U'1' + slot));
+            ui::Button& card = cards.AddButton(Format("Card{0}", slot + 1), "", key);
+            card.SetInteractable(false);
+            ui::WeakRef<BattleView> target(&view);
+            card.AddPersistentClickListener([target, slot] {
+                if (BattleView* battle = target.Get()) battle->PickCard(slot);
+            });
+            view._cards.emplace_back(&card);
+        }
+        ui::TemplateBuilder keys = screen.AddRow("Keys", 2);
+        ui::Button& first = keys.AddButton("Pick", "첫 기술", U"\r");
+        ui::BindClick(first, view, &BattleView::PickFirstUsable);
+        ui::Button& info = keys.AddButton("MonsterInfo", "정보", U"i");
+        ui::BindClick(info, view, &BattleView::OnMonsterInfoClick);
+        ui::Button& character = keys.AddButton("CharacterInfo", "캐릭터", U"c");
+        ui::BindClick(character, view, &BattleView::OnCharacterInfoClick);
+
+        ui::TemplateBuilder curtain = screen.AddGroup("WaitingCurtain");
+        curtain.AddText("Text", "전투를 준비하는 중...");
+        view._waitingCurtain = &curtain.GetNode();
+    });
+}
+
+IFighterView& BattleView::MonsterView() {
+    return *_monsterView.Get();
+}
+
+IFighterView& BattleView::PlayerView() {
+    return *_playerView.Get();
+}
+
+void BattleView::SetSkillCard(int32_t slot, const SkillCardState& card) {
+    if (slot < 0 || static_cast<size_t>(slot) >= _cards.size()) return;
+    if (_cardStates.size() < _cards.size()) _cardStates.resize(_cards.size());
+    _cardStates[static_cast<size_t>(slot)] = card;
+    ui::Button* button = _cards[static_cast<size_t>(slot)].Get();
+    if (button == nullptr) return;
+    button->GetNode().SetActive(!card.Name.empty());
+    RefreshCard(static_cast<size_t>(slot));
+}
+
+// A card that cannot be used now is greyed.
+void BattleView::RefreshCard(size_t slot) {
+    ui::Button* button = slot < _cards.size() ? _cards[slot].Get() : nullptr;
+    if (button == nullptr || slot >= _cardStates.size()) return;
+    const SkillCardState& card = _cardStates[slot];
+    std::string label = card.Name;
+    if (card.Count) label += Format(" {0}", card.Count->first);
+    if (card.CoolTime && *card.CoolTime > 0) label += Format(" ({0}턴)", *card.CoolTime);
+    const bool usable = card.Enabled && !_cardsBlocked;
+    if (!usable) label = "<color=#808080FF>" + label + "</color>";
+    if (ui::Text* text = ui::ButtonLabel(*button)) text->SetText(label);
+    button->SetInteractable(usable);
+}
+
+void BattleView::SetSkillCardsBlocked(bool blocked) {
+    _cardsBlocked = blocked;
+    for (size_t slot = 0; slot < _cards.size(); ++slot) RefreshCard(slot);
+}
+
+void BattleView::SetStatusCard(FighterSide side, StatusCardOperation operation,
+                               const GameCommon::Data::StatusEffect& status, int32_t stacks) {
+    auto& lines = side == FighterSide::Player ? _playerLines : _monsterLines;
+    auto found = std::find_if(lines.begin(), lines.end(), [&](const StatusLine& l) { return l.id == status.Id; });
+    switch (operation) {
+        case StatusCardOperation::Appear:
+        case StatusCardOperation::Change:
+        case StatusCardOperation::Update:
+            if (found == lines.end()) {
+                lines.push_back({status.Name, stacks, status.Id, status.Harmful, false});
+            } else {
+                found->stacks = stacks;
+            }
+            break;
+        case StatusCardOperation::Remove:
+            if (found != lines.end()) lines.erase(found);
+            break;
+        case StatusCardOperation::Pulse:
+            if (found != lines.end()) {
+                found->pulsed = true;
+                platform::StartTask(*this, Unpulse(side, status.Id));
+            }
+            break;
+    }
+    RefreshStatus(side);
+}
+
+platform::Task<> BattleView::Unpulse(FighterSide side, int32_t id) {
+    co_await platform::Seconds(0.6);
+    auto& lines = side == FighterSide::Player ? _playerLines : _monsterLines;
+    for (auto& line : lines)
+        if (line.id == id) line.pulsed = false;
+    RefreshStatus(side);
+}
+
+void BattleView::RefreshStatus(FighterSide side) {
+    const auto& lines = side == FighterSide::Player ? _playerLines : _monsterLines;
+    ui::Text* text = side == FighterSide::Player ? _playerStatus.Get() : _monsterStatus.Get();
+    if (text == nullptr) return;
+    std::string shown;
+    for (const StatusLine& line : lines) {
+        if (!shown.empty()) shown += "  ";
+        shown += Format("{0}{1} ×{2}", line.pulsed ? "›" : "", line.name, line.stacks);
+    }
+    text->SetText(shown);
+}
+
+void BattleView::ClearStatusCards() {
+    _monsterLines.clear();
+    _playerLines.clear();
+    RefreshStatus(FighterSide::Monster);
+    RefreshStatus(FighterSide::Player);
+}
+
+platform::Task<> BattleView::AddHistory(std::string line) {
+    ui::Node* content = _historyContent.Get();
+    if (content == nullptr) co_return;
+    ui::TemplateBuilder(*content).AddText(Format("Line{0}", content->Children().size()), line);
+    if (ui::ScrollRect* scroll = _historyScroll.Get()) scroll->SetVerticalNormalizedPosition(0);
+    // The card's appearance.
+    co_await platform::Seconds(0.2);
+}
+
+void BattleView::ClearHistory() {
+    ui::Node* content = _historyContent.Get();
+    if (content == nullptr) return;
+    for (ui::Node* child : std::vector<ui::Node*>(content->Children().begin(), content->Children().end()))
+        child->Destroy();
+}
+
+void BattleView::SetTurnText(const std::string& text) {
+    if (ui::Text* turn = _turn.Get()) turn->SetText(text);
+}
+
+void BattleView::SetRetreatInteractable(bool interactable) {
+    if (ui::Button* button = _retreatButton.Get()) button->SetInteractable(interactable);
+}
+
+bool BattleView::OnBack() {
+    RejectImplicitClose = true;
+    return UiDialog::OnBack();
+}
+
+void BattleView::OnHide() {
+    ShowCurtain(true);
+    _controller->CleanUp();
+}
+
+void BattleView::ShowCurtain(bool shown) {
+    if (ui::Node* curtain = _waitingCurtain.Get()) curtain->SetActive(shown);
+}
+
+void BattleView::PickCard(int32_t slot) {
+    _controller->SelectSkill(slot);
+}
+
+void BattleView::PickFirstUsable() {
+    const auto& cards = _controller->SkillCards();
+    for (size_t slot = 0; slot < cards.size(); ++slot) {
+        if (cards[slot].Enabled) {
+            _controller->SelectSkill(static_cast<int32_t>(slot));
+            return;
+        }
+    }
+}
+
+void BattleView::OnRetreatClick() {
+    _controller->OnRetreatClick();
+}
+
+void BattleView::OnMonsterInfoClick() {
+    _controller->OnMonsterInfoClick();
+}
+
+void BattleView::OnCharacterInfoClick() {
+    _controller->OnCharacterInfoClick();
+}
+
+platform::Task<bool> BattleView::AskYesNo(std::string title, std::string message) {
+    co_return co_await _prompts->AskYesNo(std::move(title), std::move(message));
+}
+
+platform::Task<> BattleView::ShowOk(std::string title, std::string message) {
+    co_await _prompts->ShowOk(std::move(title), std::move(message));
+}
+
+platform::Task<bool> BattleView::OfferLastChance(IAnalyticsEventLogger* analytics) {
+    co_return co_await _prompts->OfferLastChance(analytics);
+}
+
+void BattleView::ShowMonsterInfo(const GameCommon::Data::Monster& monster, const TrainedStats& stats) {
+    _prompts->ShowMonsterInfo(monster, stats);
+}
+
+void BattleView::ShowCharacterInfo() {
+    _prompts->ShowCharacterInfo();
+}
+
+// --- message boxes ---
+
+platform::Task<bool> MessageBoxBattlePrompts::AskYesNo(std::string title, std::string message) {
+    auto handle = MessageBox::Show(title, message, MessageBox::Type::YesNo);
+    auto yes = std::make_shared<bool>(false);
+    handle->OnClose = [yes](UiDialog*, std::shared_ptr<UiDialog::IResult> result) {
+        *yes = MessageBox::IsPositive(result);
+    };
+    // A box that could not be shown is closed already: hidden, and a no.
+    if (!handle->IsValid()) co_return false;
+    co_await handle->WaitForHidden();
+    co_return *yes;
+}
+
+platform::Task<> MessageBoxBattlePrompts::ShowOk(std::string title, std::string message) {
+    auto handle = MessageBox::Show(title, message, MessageBox::Type::Ok);
+    if (!handle->IsValid()) co_return;
+    co_await handle->WaitForHidden();
+}
+
+platform::Task<bool> MessageBoxBattlePrompts::OfferLastChance(IAnalyticsEventLogger* analytics) {
+    const auto dialogTemplate = LastChanceDialog::Template();
+    // Without the dialog nothing can be watched: no revival.
+    if (!dialogTemplate.IsRegistered()) co_return false;
+    auto handle = LastChanceDialog::PrepareModal(dialogTemplate);
+    handle->WithDialog([analytics](LastChanceDialog* dialog) {
+        if (dialog != nullptr) dialog->Analytics = analytics;
+    });
+    auto revive = std::make_shared<bool>(false);
+    handle->OnClose = [revive](UiDialog*, std::shared_ptr<UiDialog::IResult> result) {
+        *revive = LastChanceDialog::IsRevival(result);
+    };
+    handle->Show();
+    co_await handle->WaitForHidden();
+    co_return *revive;
+}
+
+void MessageBoxBattlePrompts::ShowMonsterInfo(const GameCommon::Data::Monster& monster, const TrainedStats& stats) {
+    std::string text =
+        Format("공격력 {0}  방어력 {1}  체력 {2}", stats.GetAttack(), stats.GetDefense(), stats.GetMaxHp());
+    if (!monster.Tip.empty()) text += "\n" + Nls::Str(monster.Tip);
+    MessageBox::Show(monster.GetName(), text, MessageBox::Type::Ok);
+}
+
+void MessageBoxBattlePrompts::ShowCharacterInfo() {}
+
+}  // namespace qel

@@ -1,0 +1,124 @@
+#pragma once
+
+// The battle screen: a managed dialog that holds the battle controller and shows what it is told. In the
+// terminal, stacked for 80 columns:
+//
+//    현재 턴 : 3                                              [r] 후퇴
+//   ┌ 늪지 트롤 ───────────────────────────────────────────────┐
+//   │ [troll]  독 ×3  방어 ×1        다음 행동: ...             │
+//   │ ██████████░░░░ 체력 52/104  -3                          │
+//   └─────────────────────────────────────────────────────────┘
+//   ... the history of battle-log lines, newest last ...
+//   ┌ 떠돌이 기사 ... ┐
+//   [1] 베기  [2] 방패 막기 2  [3] 독 바르기 1 (2턴)     [i] 정보
+//
+// A number key picks a card (Enter the first usable one), `i` opens the monster's information, `c` the
+// character's; the back key never closes the battle. The fight road is FightSequence (battle_road.h).
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/battle_controller.h"
+#include "battle/view/combat_entry_view.h"
+#include "platform/ui/button.h"
+#include "platform/ui/object.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/ui/text.h"
+#include "ui/ui_dialog_t.h"
+
+namespace qel {
+
+class BattleView : public UiDialogT<BattleView>, public IBattleScreen, private IBattlePrompts {
+  public:
+    static constexpr const char* kTemplateAddress = "Battle";
+    static constexpr int kSkillCardSlots = 6;
+
+    BattleView();
+    ~BattleView() override;
+
+    // Registers the screen's template at kTemplateAddress.
+    static void RegisterTemplate();
+
+    BattleController& Controller() { return *_controller; }
+    void SetBones(std::shared_ptr<const ICombatEntryBoneContainer> bones) { _controller->SetBones(std::move(bones)); }
+    // The prompts the controller asks through; the screen's own message boxes unless replaced.
+    void SetPrompts(IBattlePrompts* prompts);
+
+    // Bound by the template.
+    platform::ui::WeakRef<CombatEntryView> _monsterView;
+    platform::ui::WeakRef<CombatEntryView> _playerView;
+    platform::ui::WeakRef<platform::ui::Text> _turn;
+    platform::ui::WeakRef<platform::ui::Button> _retreatButton;
+    platform::ui::WeakRef<platform::ui::Node> _historyContent;
+    platform::ui::WeakRef<platform::ui::ScrollRect> _historyScroll;
+    platform::ui::WeakRef<platform::ui::Text> _monsterStatus;
+    platform::ui::WeakRef<platform::ui::Text> _playerStatus;
+    platform::ui::WeakRef<platform::ui::Node> _waitingCurtain;
+    std::vector<platform::ui::WeakRef<platform::ui::Button>> _cards;
+
+    // --- IBattleScreen ---
+    IFighterView& MonsterView() override;
+    IFighterView& PlayerView() override;
+    int32_t SkillCardSlotCount() const override { return static_cast<int32_t>(_cards.size()); }
+    void SetSkillCard(int32_t slot, const SkillCardState& card) override;
+    void SetSkillCardsBlocked(bool blocked) override;
+    void SetStatusCard(FighterSide side, StatusCardOperation operation, const GameCommon::Data::StatusEffect& status,
+                       int32_t stacks) override;
+    void ClearStatusCards() override;
+    platform::Task<> AddHistory(std::string line) override;
+    void ClearHistory() override;
+    void SetTurnText(const std::string& text) override;
+    void SetRetreatInteractable(bool interactable) override;
+
+    // The back key never ends a fight, whatever the template set.
+    bool OnBack() override;
+    void OnHide() override;
+    void ShowCurtain(bool shown);
+
+    void PickCard(int32_t slot);
+    void PickFirstUsable();
+    void OnRetreatClick();
+    void OnMonsterInfoClick();
+    void OnCharacterInfoClick();
+
+  private:
+    struct StatusLine {
+        std::string name;
+        int32_t stacks = 0;
+        int32_t id = 0;
+        bool harmful = false;
+        bool pulsed = false;
+    };
+    void RefreshStatus(FighterSide side);
+    void RefreshCard(size_t slot);
+    platform::Task<> Unpulse(FighterSide side, int32_t id);
+
+    std::unique_ptr<IBattlePrompts> _ownPrompts;
+    IBattlePrompts* _prompts = nullptr;
+    // --- IBattlePrompts: forwarded to the prompts set ---
+    platform::Task<bool> AskYesNo(std::string title, std::string message) override;
+    platform::Task<> ShowOk(std::string title, std::string message) override;
+    platform::Task<bool> OfferLastChance(IAnalyticsEventLogger* analytics) override;
+    void ShowMonsterInfo(const GameCommon::Data::Monster& monster, const TrainedStats& stats) override;
+    void ShowCharacterInfo() override;
+
+    std::unique_ptr<BattleController> _controller;
+    std::vector<StatusLine> _monsterLines;
+    std::vector<StatusLine> _playerLines;
+    std::vector<SkillCardState> _cardStates;
+    bool _cardsBlocked = false;
+};
+
+// The controller's boxes as message boxes, the last-chance offer as the last-chance dialog (refused when
+// its template is not registered) and the monster's information as a message box with its stats.
+class MessageBoxBattlePrompts final : public IBattlePrompts {
+  public:
+    platform::Task<bool> AskYesNo(std::string title, std::string message) override;
+    platform::Task<> ShowOk(std::string title, std::string message) override;
+    platform::Task<bool> OfferLastChance(IAnalyticsEventLogger* analytics) override;
+    void ShowMonsterInfo(const GameCommon::Data::Monster& monster, const TrainedStats& stats) override;
+    void ShowCharacterInfo() override;
+};
+
+}  // namespace qel

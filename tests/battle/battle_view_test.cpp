@@ -1,0 +1,328 @@
+// The battle screen in the terminal at 80x24: a battle played by keys through the fight road, the
+// back key, the retreat box, and the fighter views' rules.
+
+#include "battle/view/battle_view.h"
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "adventure/adventure_context.h"
+#include "adventure/stage_context.h"
+#include "battle/battle_controller_run.h"
+#include "battle/battle_fixture.h"
+#include "battle/battle_screen_fakes.h"
+#include "battle/view/fight_sequence.h"
+#include "data/game_rule.h"
+#include "data/goods.h"
+#include "data/value.h"
+#include "platform/term/terminal_driver.h"
+#include "platform/ui/template_builder.h"
+#include "ui/dialogs/last_chance_dialog.h"
+#include "ui/message_box.h"
+#include "ui/ui_dialog_canvas.h"
+#include "ui/ui_dialog_manager.h"
+#include "ui/ui_services.h"
+
+namespace qel::testing {
+namespace {
+
+using GameCommon::Data::GameRule;
+using GameCommon::Data::ProbInt;
+
+void ExpectScreen(const std::string& screen, const std::string& name) {
+    const std::string difference = platform::term::CompareWithGolden(
+        screen, std::filesystem::path(QEL_SOURCE_DIR) / "tests/battle/golden" / (name + ".txt"));
+    if (!difference.empty()) ADD_FAILURE() << difference;
+}
+
+class BattleViewTest : public BattleTest {
+  protected:
+    BattleViewTest() {
+        UiServices::Reset();
+        UiServices::SetSfxPlayer([this](std::string_view sfx) { sounds.emplace_back(sfx); });
+        MessageBox::RegisterTemplate();
+        MessageBox::SetTemplate(platform::ui::ObjectTemplate<MessageBox>(MessageBox::kTemplateAddress));
+        BattleView::RegisterTemplate();
+        platform::ui::Node& screen = platform::ui::Node::Create("Screen");
+        UiDialogCanvas::Build(&screen);
+        auto rule = std::make_shared<GameRule>();
+        rule->Adventure.Revival.MaxCount = 0;
+        rule->Stats.MaxHpLimit = 999;
+        GameRule::SetData(rule);
+    }
+    ~BattleViewTest() override {
+        owner.StopAllTasks();
+        MessageBox::SetTemplate({});
+        UiServices::Reset();
+        GameRule::SetData(nullptr);
+    }
+
+    std::shared_ptr<BattleContext> Context(float turnDuration) {
+        auto context = std::make_shared<BattleContext>(nullptr, nullptr, turnDuration, std::nullopt, nullptr, nullptr);
+        const auto fixed = std::make_shared<FixedDice>();
+        context->Player = std::make_shared<PlayerEntry>(CombatDice{fixed, fixed, fixed});
+        context->Monster =
+            std::make_shared<MonsterEntry>(CombatDice{fixed, fixed, fixed}, std::make_shared<LowestRandom>());
+        context->Player->Init(playerStats, playerDisplay, {}, Skills({kSlash, kShield, kIgnite}));
+        context->Monster->Init(monsterStats, monsterDisplay, {}, Skills({kSlash}));
+        auto entry = std::make_shared<ProbInt>();
+        entry->Item = kSlash;
+        entry->Weight = entry->AdjustedWeight = 1;
+        context->Monster->SetProbSkills({entry});
+        context->Run = run;
+        return context;
+    }
+
+    // Starts the fight road; the outcome lands in outcome.
+    void StartFight(std::shared_ptr<BattleContext> context) {
+        FightRoad road;
+        road.BuildContext = [context] { return context; };
+        road.ApplyChanges = [this](const BattleContext&) { applied = true; };
+        road.OnPrepared = [this](BattleView& view) { this->view = &view; };
+        platform::StartTask(owner, Run(std::move(road)));
+    }
+    platform::Task<> Run(FightRoad road) {
+        outcome = co_await FightSequence(platform::ui::ObjectTemplate<BattleView>(BattleView::kTemplateAddress),
+                                         std::move(road));
+    }
+    // Steps until the player's choice waits (or the battle ended).
+    bool UntilChoice() {
+        return ui.StepUntil([this] { return outcome.has_value() || (view && view->Controller().IsChoosing()); }, 2000);
+    }
+
+    platform::term::TerminalDriver term;
+    platform::ui::HeadlessDriver& ui = term.Ui();
+    UiDialogManager manager;
+    UiDialogManager::Scope scope{manager};
+    platform::TaskOwner owner;
+    std::shared_ptr<BattleRunCounters> run = std::make_shared<BattleRunCounters>();
+    BattleView* view = nullptr;
+    std::optional<BattleOutcome> outcome;
+    bool applied = false;
+    std::vector<std::string> sounds;
+};
+
+TEST_F(BattleViewTest, BattlePlayedByKeysThroughTheFightRoad) {
+    playerStats.attack = 24;
+    monsterStats.hp = monsterStats.maxHp = 30;
+    monsterStats.attack = 8;
+    run->MaxRetreats = 2;
+    StartFight(Context(0.2f));
+    ASSERT_TRUE(UntilChoice());
+    ASSERT_FALSE(outcome);
+    ui.StepSeconds(0.5);
+    ExpectScreen(term.ScreenText(), "battle_first_choice");
+
+    // The back key never ends the fight.
+    term.PressEscape();
+    ui.StepFrames(2);
+    EXPECT_FALSE(outcome);
+    EXPECT_TRUE(view->GetNode().ActiveSelf());
+
+    // Ignite, then Slash by its key, then Enter picks the first usable card.
+    term.Press(U'3');
+    ASSERT_TRUE(UntilChoice());
+    ui.StepSeconds(0.3);
+    ExpectScreen(term.ScreenText(), "battle_second_choice");
+    term.Press(U'1');
+    ASSERT_TRUE(UntilChoice());
+    for (int i = 0; i < 20 && !outcome; ++i) {
+        term.PressEnter();
+        UntilChoice();
+    }
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_EQ(*outcome, BattleOutcome::Win);
+    EXPECT_TRUE(applied);
+    EXPECT_FALSE(view->GetNode().ActiveSelf());
+    EXPECT_EQ(sounds.front(), "SFX_StartBattle");
+    EXPECT_EQ(sounds.back(), "SFX_EndBattle");
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), "SFX_BT_Defeated_E"), sounds.end());
+}
+
+TEST_F(BattleViewTest, RetreatByKeyAsksAndLeaves) {
+    run->MaxRetreats = 2;
+    run->Retreats = 1;
+    StartFight(Context(0.1f));
+    ASSERT_TRUE(UntilChoice());
+    term.Press(U'r');
+    ui.StepSeconds(0.5);
+    ExpectScreen(term.ScreenText(), "battle_retreat_box");
+    term.Press(U'y');
+    ASSERT_TRUE(ui.StepUntil([this] { return outcome.has_value(); }, 2000));
+    EXPECT_EQ(*outcome, BattleOutcome::Retreat);
+    EXPECT_EQ(run->Retreats, 2);
+}
+
+TEST_F(BattleViewTest, PooledScreenShowsTheNextBattleFresh) {
+    playerStats.attack = 100;
+    StartFight(Context(0));
+    ASSERT_TRUE(UntilChoice());
+    term.Press(U'3');
+    ASSERT_TRUE(UntilChoice());
+    term.Press(U'1');
+    ASSERT_TRUE(ui.StepUntil([this] { return outcome.has_value(); }, 2000));
+    BattleView* first = view;
+    outcome.reset();
+    StartFight(Context(0));
+    ASSERT_TRUE(UntilChoice());
+    // The pooled instance again, curtain lifted, no status or history of the last battle.
+    EXPECT_EQ(view, first);
+    EXPECT_FALSE(view->_waitingCurtain->ActiveSelf());
+    EXPECT_EQ(view->_monsterStatus->GetText(), "");
+    EXPECT_LE(view->_historyContent->Children().size(), 2u);
+}
+
+TEST_F(BattleViewTest, FightRoadReturnsItsChangesToTheRun) {
+    tables.Load<GameCommon::Data::Value>(R"([{"Id": 1010003}, {"Id": 1010101}, {"Id": 1010102}, {"Id": 1010103},
+        {"Id": 1010104}, {"Id": 1010105}, {"Id": 1010106}, {"Id": 1010107}])");
+    Vrel::Game::AdventureContext adventure;
+    adventure.GainGoods(*GameCommon::Data::GoodsConverter::TryParse("V:1010106:100"));
+    adventure.GainGoods(*GameCommon::Data::GoodsConverter::TryParse("K:1030008"));
+    adventure.MaxRetreatCount = 3;
+    adventure.RetreatCount = 1;
+    Vrel::Game::StageContext stage;
+    stage.AdventureContext = &adventure;
+    Vrel::Game::Data::StageEventSystem::EventContext event;
+    event.StageContext = &stage;
+    auto run = std::make_shared<EventBattleRun>(event);
+    EXPECT_FALSE(run->IsBossEvent());
+    EXPECT_EQ(run->MaxRetreatCount() - run->RetreatCount(), 2);
+
+    playerStats.attack = 60;
+    monsterStats.attack = 8;
+    monsterStats.hp = monsterStats.maxHp = 100;
+    auto context = Context(0);
+    context->EventContext = run;
+    context->Run = run;
+    context->Player->Init(playerStats, playerDisplay, {}, adventure.Skills);
+    FightRoad road;
+    road.BuildContext = [context] { return context; };
+    road.ApplyChanges = [&event](const BattleContext& fought) { ApplyBattleChanges(event, fought); };
+    road.OnPrepared = [this](BattleView& prepared) { view = &prepared; };
+    platform::StartTask(owner, Run(std::move(road)));
+    // Strike twice: the monster's one hit lands between them.
+    for (int i = 0; i < 3 && !outcome; ++i) {
+        ASSERT_TRUE(UntilChoice());
+        term.Press(U'1');
+    }
+    ASSERT_TRUE(ui.StepUntil([this] { return outcome.has_value(); }, 2000));
+    EXPECT_EQ(*outcome, BattleOutcome::Win);
+    EXPECT_EQ(adventure.GetHp(), context->Player->GetHp());
+    EXPECT_LT(adventure.GetHp(), 100);
+    EXPECT_EQ(adventure.Skills.At(1030008).Amount, context->Player->ActiveSkills().At(1030008)->Amount);
+    EXPECT_LT(adventure.Skills.At(1030008).Amount, 3);
+}
+
+TEST_F(BattleViewTest, BoxesThatCannotBeShownCountAsHiddenAndNo) {
+    MessageBox::SetTemplate({});
+    MessageBoxBattlePrompts prompts;
+    auto ask = prompts.AskYesNo("후퇴하기", "?");
+    auto ok = prompts.ShowOk("기사회생!", "!");
+    // Both end at once, without a frame.
+    ASSERT_TRUE(ask.IsDone());
+    EXPECT_FALSE(ask.Result());
+    EXPECT_TRUE(ok.IsDone());
+}
+
+TEST_F(BattleViewTest, LethargyShowsAgainInALaterBattle) {
+    GameCommon::Data::StatusEffect lethargy;
+    lethargy.Id = 1020022;
+    lethargy.Name = "무기력";
+    platform::ui::TemplateBuilder node(platform::ui::Node::Create("Fighter"));
+    auto& fighter = node.Add<CombatEntryView>();
+    const auto& bone = CombatEntryBoneContainer::Bone::Empty();
+    fighter.Init("용사", "hero", bone, 100, true, GameCommon::Data::ClassType::None);
+    fighter.SetStatus(lethargy, TrackableDictionaryOperation::Add, 2);
+    EXPECT_TRUE(fighter.LethargyShown());
+    // The next battle's Init ends the loop and clears the flag, so the status shows again.
+    fighter.Init("용사", "hero", bone, 100, true, GameCommon::Data::ClassType::None);
+    EXPECT_FALSE(fighter.LethargyShown());
+    fighter.SetStatus(lethargy, TrackableDictionaryOperation::Add, 1);
+    EXPECT_TRUE(fighter.LethargyShown());
+    // A loop stopped with its view (the screen hidden) clears the flag too.
+    node.GetNode().SetActive(false);
+    ui.StepFrames(1);
+    EXPECT_FALSE(fighter.LethargyShown());
+    node.GetNode().SetActive(true);
+    fighter.SetStatus(lethargy, TrackableDictionaryOperation::Modify, 1);
+    EXPECT_TRUE(fighter.LethargyShown());
+    fighter.SetStatus(lethargy, TrackableDictionaryOperation::Remove, -1);
+    EXPECT_FALSE(fighter.LethargyShown());
+    // With state effects off no loop starts.
+    fighter.StateEffects = false;
+    fighter.SetStatus(lethargy, TrackableDictionaryOperation::Add, 1);
+    EXPECT_FALSE(fighter.LethargyShown());
+}
+
+// An ad that ends as scripted, in the frame after it was asked for.
+class ScriptedAd final : public ILastChanceAd {
+  public:
+    enum class End { Watched, ClosedEarly, NotLoaded, RewardThenClose };
+    void RunLastChanceRewardAd(std::function<void()> onSuccess, std::function<void(bool)> onClosed) override {
+        ++runs;
+        const End end = ends.empty() ? End::NotLoaded : ends.front();
+        if (!ends.empty()) ends.pop_front();
+        platform::FrameLoop::Current().Post([end, onSuccess, onClosed] {
+            if (end == End::Watched || end == End::RewardThenClose) onSuccess();
+            onClosed(end != End::NotLoaded);
+        });
+    }
+    std::deque<End> ends;
+    int runs = 0;
+};
+
+TEST_F(BattleViewTest, LastChanceRevivesOnlyForAWatchedAd) {
+    using End = ScriptedAd::End;
+    LastChanceDialog::RegisterTemplate();
+    ScriptedAd ad;
+    LastChanceDialog::SetAd(&ad);
+    struct Case {
+        const char* name;
+        std::vector<End> ends;
+        std::u32string keys;  // pressed one per step
+        bool revived;
+        int notices;
+    };
+    for (const Case& c : {Case{"watched", {End::Watched}, U"y", true, 0},
+                          Case{"not loaded, then watched", {End::NotLoaded, End::RewardThenClose}, U"y\ry", true, 1},
+                          Case{"closed early, then given up", {End::ClosedEarly}, U"yn", false, 0},
+                          Case{"given up", {}, U"n", false, 0}}) {
+        SCOPED_TRACE(c.name);
+        ad.ends.assign(c.ends.begin(), c.ends.end());
+        MessageBoxBattlePrompts prompts;
+        auto offer = prompts.OfferLastChance(nullptr);
+        int notices = 0;
+        for (const char32_t key : c.keys) {
+            ui.StepSeconds(0.5);
+            if (term.ScreenText().find("광고가 아직 로드되지 않았습니다.") != std::string::npos) ++notices;
+            term.Press(key);
+        }
+        ASSERT_TRUE(ui.StepUntil([&] { return offer.IsDone(); }, 120));
+        EXPECT_EQ(offer.Result(), c.revived);
+        EXPECT_EQ(notices, c.notices);
+    }
+    // The back key closes it with None: no revival.
+    MessageBoxBattlePrompts prompts;
+    auto offer = prompts.OfferLastChance(nullptr);
+    ui.StepSeconds(0.5);
+    ExpectScreen(term.ScreenText(), "last_chance");
+    term.PressEscape();
+    ASSERT_TRUE(ui.StepUntil([&] { return offer.IsDone(); }, 120));
+    EXPECT_FALSE(offer.Result());
+    LastChanceDialog::SetAd(nullptr);
+}
+
+TEST(CombatEntryViewRules, ShakeStrengthIsCappedAndNeverNaN) {
+    struct Case {
+        int32_t value, maxHp;
+        float strength;
+    };
+    for (const Case& c : {Case{0, 100, 6}, Case{100, 100, 25}, Case{10, 100, 12}, Case{5, 0, 25}, Case{0, 0, 25},
+                          Case{-5, 0, 25}, Case{INT32_MAX, 1, 25}}) {
+        EXPECT_FLOAT_EQ(CombatEntryView::ShakeStrength(c.value, c.maxHp), c.strength) << c.value << "/" << c.maxHp;
+    }
+}
+
+}  // namespace
+}  // namespace qel::testing
