@@ -150,7 +150,9 @@ class PlayerWorld : public ::testing::Test {
         playing = player->Play();
     }
     // Steps until the play ends (pressing nothing); whether it ended.
-    bool PlayToEnd(int maxFrames = 2000) { return ui.StepUntil([this] { return playing.IsDone(); }, maxFrames); }
+    bool PlayToEnd(int maxFrames = 2000) {
+        return ui.StepUntil([this] { return playing.IsDone(); }, maxFrames);
+    }
     platform::ui::Node* Stage() const { return &player->Stage(); }
     platform::ui::Node* StageChild(const std::string& path) const { return Stage()->Find(path); }
     std::string StagePath(const std::string& path) const { return Stage()->Path() + "/" + path; }
@@ -158,7 +160,8 @@ class PlayerWorld : public ::testing::Test {
 
     DesignTables tables;
     platform::ui::HeadlessDriver ui;
-    std::string texts = R"({"10100001": {"1": "이끼 낀 석문이 있다.", "2": "싸운다", "3": "돌아간다", "4": "결과", "5": "{Record}"}})";
+    std::string texts =
+        R"({"10100001": {"1": "이끼 낀 석문이 있다.", "2": "싸운다", "3": "돌아간다", "4": "결과", "5": "{Record}"}})";
     Vrel::Game::GameContext game;
     Vrel::Game::StateCondition state{game};
     platform::ui::Node* screen = nullptr;

@@ -5,6 +5,7 @@
 #include "adventure/script_player/do_script_actor.h"
 #include "adventure/script_player/script_actors.h"
 #include "adventure_player/player_world.h"
+#include "battle/battle_controller.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input.h"
 
@@ -70,9 +71,17 @@ TEST_F(ScriptPlayerTest, AFightChosenThroughAPricedActionEndsByItsOutcome) {
         std::vector<std::string> tail;
     };
     const std::vector<Case> cases = {
-        {"won", {30, false, {{1030001, 1}}}, PlayResult::Continue, 35, true,
+        {"won",
+         {30, false, {{1030001, 1}}},
+         PlayResult::Continue,
+         35,
+         true,
          {"sfx SFX_EndBattle", "analytics 18 2010001"}},
-        {"retreated", {30, true, {{1030001, 2}}}, PlayResult::Retreat, 30, false,
+        {"retreated",
+         {30, true, {{1030001, 2}}},
+         PlayResult::Retreat,
+         30,
+         false,
          {"sfx SFX_EndBattle", "analytics 20 2010001"}},
         {"lost", {0, false, {}}, PlayResult::WillBeOver, 0, false, {"analytics 19 2010001", "sfx SFX_GameOver"}},
     };
@@ -191,7 +200,8 @@ TEST_F(ScriptPlayerTest, TheRecordLineAndMissingTextsAndTheFallback) {
     };
     auto spec = std::make_shared<Spec>();
     Event().DifficultySpec = spec;
-    Start(R"({"Contents": [{"Text": "", "NlsOrder": 5}, {"Text": "", "NlsOrder": 9}, {"Next": "StageEvent:10100001:갱도 입구"}]})");
+    Start(
+        R"({"Contents": [{"Text": "", "NlsOrder": 5}, {"Text": "", "NlsOrder": 9}, {"Next": "StageEvent:10100001:갱도 입구"}]})");
     EXPECT_FALSE(StageChild("Text/Body")->ActiveSelf());
     EXPECT_EQ(TextOf("Text[1]/Body"), "\u3000?10100001.9?");
     EXPECT_EQ(TextOf("Fallback/Body"), "@{\"Next\":\"StageEvent:10100001:갱도 입구\"}\n");
@@ -321,8 +331,9 @@ TEST_F(ScriptPlayerTest, BenefitsListEveryGoodsWithItsDifficulty) {
     Run().BenefitGoods.emplace_back(hard, *GD::GoodsConverter::TryParse("V:1010101:1"));
     Start(R"({"Contents": [{"Do": {"Benefit": 0}}]})");
     ASSERT_TRUE(ui.StepUntil([this] { return player->NextButton().ActiveSelf(); }));
-    EXPECT_EQ(TextOf("Do/Result"),
-              "\u3000+ 골드 20 (외전 시나리오 어려움 클리어 특전)\n\u3000+ 공격력 1 (외전 시나리오 어려움 클리어 특전)\n");
+    EXPECT_EQ(
+        TextOf("Do/Result"),
+        "\u3000+ 골드 20 (외전 시나리오 어려움 클리어 특전)\n\u3000+ 공격력 1 (외전 시나리오 어려움 클리어 특전)\n");
     EXPECT_EQ(Run().Gold(), 20);
     EXPECT_EQ(Run().GetAttack(), 1);
 }
@@ -336,6 +347,39 @@ TEST_F(ScriptPlayerTest, ASecondFightStartsFromTheFirstFightsOutcome) {
     EXPECT_EQ(startHps, (std::vector<int32_t>{50, 50}));
     EXPECT_EQ(Run().GetHp(), 25);
     EXPECT_EQ(Run().Skills.At(1030001).Amount, 0);
+}
+
+}  // namespace
+}  // namespace qel::Vrel::Game::Data::StageEventSystem
+
+namespace qel::Vrel::Game::Data::StageEventSystem {
+namespace {
+
+platform::Task<BattleOutcome> ScriptedRoad(std::function<std::shared_ptr<BattleContext>()> build,
+                                           std::function<void(const BattleContext&)> apply, int32_t* startHp) {
+    co_await platform::NextFrame();
+    std::shared_ptr<BattleContext> battle = build();
+    *startHp = battle->Player->GetHp();
+    battle->Player->SetHp(20);
+    apply(*battle);
+    co_return BattleOutcome::Win;
+}
+
+TEST_F(ScriptPlayerTest, TheFightRoadBuildsTheContextWhenItStartsAndMakesTheFightsSounds) {
+    int32_t startHp = -1;
+    player->Services.RunFightRoad = [&startHp](std::function<std::shared_ptr<BattleContext>()> build,
+                                               std::function<void(const BattleContext&)> apply) {
+        return ScriptedRoad(std::move(build), std::move(apply), &startHp);
+    };
+    Run().GainGoods(GD::Goods::MakeValue(GD::Value::TableId::Hp, -8));
+    Start(R"({"Contents": [{"Do": {"Fight": "Monster:2010001:박쥐"}}]})");
+    Run().GainGoods(GD::Goods::MakeValue(GD::Value::TableId::Hp, 3));
+    ASSERT_TRUE(ui.StepUntil([this] { return player->NextButton().ActiveSelf(); }));
+    EXPECT_EQ(startHp, 45);
+    // 20 after the fight and 5 of the monster's herb; the road, not the actor, made the fight's sounds.
+    EXPECT_EQ(Run().GetHp(), 25);
+    EXPECT_EQ(Run().Gold(), 10);
+    EXPECT_EQ(journal, (std::vector<std::string>{"bgm BGM_Battle_1", "bgm BGM_Mine"}));
 }
 
 }  // namespace

@@ -6,15 +6,15 @@
 
 #include "adventure/reward_offer.h"
 #include "adventure/script_player/script_player.h"
-#include "adventure/stage_event_system/stage_event_script_reader.h"
-#include "data/stage_event_conditional/i_state_parameters.h"
 #include "adventure/stage_context.h"
+#include "adventure/stage_event_system/stage_event_script_reader.h"
 #include "data/design_tables.h"
 #include "data/game_rule.h"
 #include "data/item.h"
-#include "data/reward.h"
-#include "data/value.h"
 #include "data/pellan_support/result_code.h"
+#include "data/reward.h"
+#include "data/stage_event_conditional/i_state_parameters.h"
+#include "data/value.h"
 #include "protocol/message/pq_refresh_reward.h"
 #include "protocol/message/pq_refresh_reward_with_ad.h"
 #include "ui/dialog_fixture.h"
@@ -41,7 +41,8 @@ class SelectRewardDialogTest : public testing::DialogTest {
   protected:
     void SetUp() override {
         DialogTest::SetUp();
-        tables.Load<GD::Value>(R"([{"Id": 1010003, "Name": "골드", "Desc": "돈"}, {"Id": 1010101, "Name": "공격력", "Desc": "공격이 세진다"},
+        tables.Load<GD::Value>(
+            R"([{"Id": 1010003, "Name": "골드", "Desc": "돈"}, {"Id": 1010101, "Name": "공격력", "Desc": "공격이 세진다"},
             {"Id": 1010102, "Name": "방어력", "Desc": "덜 아프다"}, {"Id": 1010105, "Name": "체력"}, {"Id": 1010106, "Name": "최대 체력", "Desc": "더 버틴다"}])");
         tables.Load<GD::Item>(R"([{"Id": 1050001, "Name": "물약", "Class": "All", "Effects": ["V:1010105:10"]}])");
         tables.Load<GD::Reward>(R"([
@@ -102,7 +103,8 @@ class SelectRewardDialogTest : public testing::DialogTest {
     }
 
     SelectRewardDialog* Open(int32_t rewardId) {
-        handle = SelectRewardDialog::Prepare(platform::ui::ObjectTemplate<SelectRewardDialog>(SelectRewardDialog::kTemplateAddress));
+        handle = SelectRewardDialog::Prepare(
+            platform::ui::ObjectTemplate<SelectRewardDialog>(SelectRewardDialog::kTemplateAddress));
         handle->OnClose = [this](UiDialog*, std::shared_ptr<UiDialog::IResult> result) {
             if (auto* chosen = dynamic_cast<SelectRewardDialog::Result*>(result.get())) taken = chosen->Reward;
         };
@@ -169,7 +171,8 @@ TEST_F(SelectRewardDialogTest, APickIsStoredEncryptedAndAResumedRunShowsItAgain)
     EXPECT_EQ(taken->Goods.Id, offer->GoodsList[1].Id);
 
     // Resumed: the stored offers come back in index order, then a damaged one is picked anew in its place.
-    Vrel::Game::RewardOffer first{{*GD::GoodsConverter::TryParse("V:1010102:2"), *GD::GoodsConverter::TryParse("V:1010101:2")}, 1};
+    Vrel::Game::RewardOffer first{
+        {*GD::GoodsConverter::TryParse("V:1010102:2"), *GD::GoodsConverter::TryParse("V:1010101:2")}, 1};
     event.RewardContextMap.emplace();
     event.RewardContextMap->Set(0, Vrel::Game::RewardOffer::Encode(first));
     event.RewardContextMap->Set(1, "not;an offer");
@@ -199,8 +202,8 @@ TEST_F(SelectRewardDialogTest, ThePriceOfARefreshByActAndPass) {
     };
     const char* empty = R"({"Reward": {"MaxRefreshCount": 2}})";
     const char* negative = R"({"Reward": {"MaxRefreshCount": 2, "RefreshPrice": [-5]}})";
-    const Case cases[] = {{kRules, 1, 0, {10, 0}},   {kRules, 2, 0, {20, 0}}, {kRules, 7, 0, {20, 0}},
-                          {kRules, 0, 0, {-1, 0}},   {empty, 1, 0, {-1, 0}},  {negative, 1, 0, {-1, 0}},
+    const Case cases[] = {{kRules, 1, 0, {10, 0}},         {kRules, 2, 0, {20, 0}}, {kRules, 7, 0, {20, 0}},
+                          {kRules, 0, 0, {-1, 0}},         {empty, 1, 0, {-1, 0}},  {negative, 1, 0, {-1, 0}},
                           {kRules, 3, 501003, {0, 501003}}};
     SelectRewardDialog* dialog = Open(2020001);
     for (const Case& c : cases) {
@@ -232,8 +235,7 @@ TEST_F(SelectRewardDialogTest, AGemRefreshSpendsTheCopyAndItsRequestRetriesUntil
     EXPECT_EQ(dialog->UsedCount(), 1);
     EXPECT_EQ(dialog->GemUser()->GemCash(), 15);
     EXPECT_EQ(user->GemCash(), 25);
-    for (int32_t id : Ids(dialog->Picked()))
-        EXPECT_EQ(std::count(firstOffer.begin(), firstOffer.end(), id), 0) << id;
+    for (int32_t id : Ids(dialog->Picked())) EXPECT_EQ(std::count(firstOffer.begin(), firstOffer.end(), id), 0) << id;
     EXPECT_EQ(Vrel::Game::RewardOffer::Decode(event.RewardContextMap->At(0))->RefreshCount, 1);
     ui.StepSeconds(20);
     EXPECT_EQ(sent, (std::vector<std::string>{"refresh act 1 price 10 pass 0", "refresh act 1 price 10 pass 0",
@@ -314,10 +316,18 @@ TEST_F(SelectRewardDialogTest, AnAdRefreshByHowTheAdEnded) {
         ASSERT_TRUE(ui.Click(DialogNode().Find("Buttons/Refresh/Ad")->Path()).clicked);
         ASSERT_TRUE(adClosed);
         switch (c.end) {
-            case End::Watched: adSuccess(); break;
-            case End::NotLoaded: adClosed(false); break;
-            case End::ClosedEarly: adClosed(true); break;
-            case End::Never: ui.StepSeconds(125); break;
+            case End::Watched:
+                adSuccess();
+                break;
+            case End::NotLoaded:
+                adClosed(false);
+                break;
+            case End::ClosedEarly:
+                adClosed(true);
+                break;
+            case End::Never:
+                ui.StepSeconds(125);
+                break;
         }
         ui.StepFrames(3);
         EXPECT_EQ(dialog->UsedCount(), c.used);
@@ -361,7 +371,8 @@ TEST_F(SelectRewardDialogTest, AnItemIsTakenOnlyAfterItsConfirmation) {
         ++asked;
         co_return confirm;
     };
-    Vrel::Game::RewardOffer offer{{*GD::GoodsConverter::TryParse("I:1050001"), *GD::GoodsConverter::TryParse("V:1010101:2")}, 0};
+    Vrel::Game::RewardOffer offer{
+        {*GD::GoodsConverter::TryParse("I:1050001"), *GD::GoodsConverter::TryParse("V:1010101:2")}, 0};
     event.RewardContextMap.emplace();
     event.RewardContextMap->Set(0, Vrel::Game::RewardOffer::Encode(offer));
     event.RewardContextMap->Set(1, Vrel::Game::RewardOffer::Encode(offer));
@@ -379,8 +390,10 @@ TEST_F(SelectRewardDialogTest, AnItemIsTakenOnlyAfterItsConfirmation) {
 }
 
 TEST_F(SelectRewardDialogTest, TheOfferOnTheTerminal) {
-    Vrel::Game::RewardOffer offer{{*GD::GoodsConverter::TryParse("V:1010101:2"), *GD::GoodsConverter::TryParse("I:1050001"),
-                                   *GD::GoodsConverter::TryParse("V:1010106:10")}, 0};
+    Vrel::Game::RewardOffer offer{
+        {*GD::GoodsConverter::TryParse("V:1010101:2"), *GD::GoodsConverter::TryParse("I:1050001"),
+         *GD::GoodsConverter::TryParse("V:1010106:10")},
+        0};
     event.RewardContextMap.emplace();
     event.RewardContextMap->Set(0, Vrel::Game::RewardOffer::Encode(offer));
     event.RestoreAfterDeserialization();
@@ -408,11 +421,13 @@ TEST_F(SelectRewardDialogTest, ARewardStepOfThreePicksGrantsTheCardTakenInTheDia
     ScriptServices script;
     script.SelectReward = SelectRewardDialog::Selector(services);
     ScriptPlayer& player = ScriptPlayer::Build(*Root().Parent(), script);
-    const StageEventScript events = StageEventScriptReader::Read(R"({"Contents": [{"Do": {"Reward": "Reward:2020002:작은 보상"}}]})");
+    const StageEventScript events =
+        StageEventScriptReader::Read(R"({"Contents": [{"Do": {"Reward": "Reward:2020002:작은 보상"}}]})");
     NoState state;
     AsyncGroupHandle loads = player.Reload(GD::StageEventType::Main, events.Contents, state, event);
     platform::Task<void> playing = player.Play();
-    ASSERT_TRUE(ui.StepUntil([this] { return Root().Find("SelectRewardDialog") && Root().Find("SelectRewardDialog")->ActiveSelf(); }));
+    ASSERT_TRUE(ui.StepUntil(
+        [this] { return Root().Find("SelectRewardDialog") && Root().Find("SelectRewardDialog")->ActiveSelf(); }));
     ui.StepFrames(30);
     const auto offer = Vrel::Game::RewardOffer::Decode(event.RewardContextMap->At(0));
     term.Press(U'2');

@@ -3,6 +3,7 @@
 #include "adventure/reward_extensions.h"
 #include "adventure/stage_context.h"
 #include "base/format.h"
+#include "battle/battle_controller_run.h"
 #include "battle/monster_extensions.h"
 #include "battle/trained_stats.h"
 #include "core/log_manager.h"
@@ -26,17 +27,6 @@ const std::shared_ptr<ILog>& Logger() {
     static const auto logger = LogManager::GetLogger("DoScriptActor");
     return logger;
 }
-
-// What the battle reads of the event: its difficulty, kept alive with the battle.
-class EventBattleContext final : public IBattleEventContext {
-  public:
-    explicit EventBattleContext(std::shared_ptr<const PellanSupport::GameCommon::Data::IDifficultySpec> spec)
-        : _spec(std::move(spec)) {}
-    const PellanSupport::GameCommon::Data::IDifficultySpec* GetDifficultySpec() const override { return _spec.get(); }
-
-  private:
-    std::shared_ptr<const PellanSupport::GameCommon::Data::IDifficultySpec> _spec;
-};
 
 class NamelessDisplay final : public GameData::IDisplay {
   public:
@@ -142,9 +132,10 @@ std::shared_ptr<BattleContext> DoScriptActor::BuildBattleContext(EventContext& e
     if (check) {
         checkFreePass = [check](const std::function<void(bool)>& onResult) { check(onResult); };
     }
-    auto battle = std::make_shared<BattleContext>(std::make_shared<EventBattleContext>(eventContext.DifficultySpec),
-                                                  monster, turnDuration, monster->RewardGold, randomReward,
+    auto battleRun = std::make_shared<EventBattleRun>(eventContext);
+    auto battle = std::make_shared<BattleContext>(battleRun, monster, turnDuration, monster->RewardGold, randomReward,
                                                   std::move(checkFreePass));
+    battle->Run = battleRun;
 
     OrderedDictionary<int32_t, GameCommon::Model::UserSkill> skills;
     for (const auto& [id, skill] : run.Skills) skills.Set(id, skill);
@@ -195,33 +186,52 @@ platform::Task<void> DoScriptActor::ProcessFight() {
         co_await platform::NextFrame();
         co_return;
     }
+    const bool road = static_cast<bool>(services.RunFightRoad);
     const std::string music = services.CurrentBgm ? services.CurrentBgm() : std::string();
-    if (services.PlaySfx) services.PlaySfx("SFX_StartBattle");
+    if (!road && services.PlaySfx) services.PlaySfx("SFX_StartBattle");
     if (!monster->Bgm.empty() && services.PlayBgm) services.PlayBgm(monster->Bgm);
     co_await platform::NextFrame();
 
-    std::shared_ptr<BattleContext> battle = BuildBattleContext(*_context, monster);
-    FightOutcome outcome;
-    if (services.RunFight) {
-        outcome = co_await services.RunFight(battle);
+    // Built when the fight starts, from the run as it is then.
+    std::shared_ptr<BattleContext> battle;
+    int32_t hp = 0;
+    if (road) {
+        const std::function<std::shared_ptr<BattleContext>()> build = [this, &battle, &monster] {
+            battle = BuildBattleContext(*_context, monster);
+            return battle;
+        };
+        const std::function<void(const BattleContext&)> apply = [this, &hp](const BattleContext& fought) {
+            ApplyBattleChanges(*_context, fought);
+            hp = fought.Player->GetHp();
+        };
+        const BattleOutcome outcome = co_await services.RunFightRoad(build, apply);
+        _retreated = outcome == BattleOutcome::Retreat;
+        if (!battle) co_return;
     } else {
-        Logger()->Error("No battle screen: the fight is skipped.");
-        outcome.Hp = Run()->GetHp();
+        battle = BuildBattleContext(*_context, monster);
+        FightOutcome outcome;
+        if (services.RunFight) {
+            outcome = co_await services.RunFight(battle);
+        } else {
+            Logger()->Error("No battle screen: the fight is skipped.");
+            outcome.Hp = Run()->GetHp();
+        }
+        _retreated = outcome.Retreated;
+        hp = outcome.Hp;
+        EventContextExtension::ApplyChanges(*_context, outcome.Hp, outcome.Skills);
     }
-    _retreated = outcome.Retreated;
-    EventContextExtension::ApplyChanges(*_context, outcome.Hp, outcome.Skills);
     if (services.HpChanged) services.HpChanged();
     if (!music.empty() && services.PlayBgm) services.PlayBgm(music);
 
-    const auto send = [&services, &monster](ScriptAnalyticsEvent event) {
-        if (services.Analytics) services.Analytics(event, monster->Id);
+    const auto send = [&services, &monster, road](ScriptAnalyticsEvent event) {
+        if (!road && services.Analytics) services.Analytics(event, monster->Id);
     };
-    if (outcome.Hp <= 0) {
+    if (hp <= 0) {
         send(ScriptAnalyticsEvent::BattleDefeated);
-        if (services.PlaySfx) services.PlaySfx("SFX_GameOver");
+        if (!road && services.PlaySfx) services.PlaySfx("SFX_GameOver");
         co_return;
     }
-    if (services.PlaySfx) services.PlaySfx("SFX_EndBattle");
+    if (!road && services.PlaySfx) services.PlaySfx("SFX_EndBattle");
     if (_retreated) {
         send(ScriptAnalyticsEvent::BattleRetreat);
         co_return;
@@ -272,8 +282,9 @@ platform::Task<void> DoScriptActor::ProcessBenefit() {
         run->GainGoods(*goods);
         const GameData::Goods shown = *goods;
         auto spec = difficulty;
-        _displayList.push_back(
-            {goods->Display(), [shown, spec]() -> std::optional<std::string> { return MakeBenefitText(shown, spec.get()); }});
+        _displayList.push_back({goods->Display(), [shown, spec]() -> std::optional<std::string> {
+                                    return MakeBenefitText(shown, spec.get());
+                                }});
     }
 }
 

@@ -47,7 +47,8 @@ class DoScriptActor final : public ScriptActor, public GameCommon::Data::IStats 
     std::shared_ptr<BattleContext> BuildBattleContext(EventContext& eventContext,
                                                       const std::shared_ptr<GameCommon::Data::Monster>& monster);
     std::string BuildResultString() const;
-    static std::string MakeBenefitText(const Goods& goods, const PellanSupport::GameCommon::Data::Difficulty* difficulty);
+    static std::string MakeBenefitText(const Goods& goods,
+                                       const PellanSupport::GameCommon::Data::Difficulty* difficulty);
     void OnPlayFinish() { PlayFinished = true; }
     void OnLanguageChanged();
 

@@ -68,8 +68,8 @@ class EventDemo final : public platform::ui::Component {
 
 platform::Task<void> PlayEvent(EventDemo* demo, ScriptPlayer* player) {
     co_await NlsScript::SetLanguage(LanguageCode::Korean, /*force=*/true);
-    AsyncGroupHandle loads = player->Reload(GD::StageEventType::Main, demo->Script.Contents, *demo->State,
-                                            *demo->Game.EventContext);
+    AsyncGroupHandle loads =
+        player->Reload(GD::StageEventType::Main, demo->Script.Contents, *demo->State, *demo->Game.EventContext);
     co_await loads.Wait();
     co_await player->Play();
 }

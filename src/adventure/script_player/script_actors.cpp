@@ -3,11 +3,14 @@
 #include <string_view>
 
 #include "adventure/conditional_extensions.h"
+#include "adventure/play_log_component.h"
 #include "adventure/script_player/do_script_actor.h"
 #include "adventure/stage_context.h"
 #include "adventure/stage_event_system/nls_script.h"
 #include "base/format.h"
 #include "core/simple_async_handle.h"
+#include "data/game_rule.h"
+#include "data/pellan_support/play_log_rule.h"
 #include "platform/json/json.h"
 #include "platform/task/awaitables.h"
 #include "platform/task/frame_loop.h"
@@ -61,12 +64,16 @@ std::string TextScriptActor::UpdateText() {
     if (s == "{Record}") {
         s.clear();
         if (_context != nullptr && _context->DifficultySpec && _context->DifficultySpec->IsRecordable()) {
-            std::optional<std::string> record;
-            if (Services().RecordText) record = Services().RecordText(*_context);
-            if (record) {
-                s = *record;
-            } else if (_context->StageContext != nullptr && _context->StageContext->AdventureContext != nullptr) {
-                s = _context->StageContext->AdventureContext->PreparedRecordText;
+            const int32_t id = CurrentEventId(_context);
+            const AdventureContext* run =
+                _context->StageContext != nullptr ? _context->StageContext->AdventureContext : nullptr;
+            if (run != nullptr && PellanSupport::GameCommon::Data::PlayLogRuleExtensions::Methods::HasExp(
+                                      GameCommon::Data::GameRule::Data()->PlayLog, id)) {
+                s = Format("{0}\n{1}",
+                           PlayLogComponent::GetPointString(id, _context->DifficultySpec.get(), run->LoadCount),
+                           PlayLogComponent::GetFateLevelString(run->FateLevel, run->FateExp));
+            } else if (run != nullptr) {
+                s = run->PreparedRecordText;
             }
         }
     }
@@ -117,8 +124,7 @@ void TextScriptActor::OnLanguageChanged() {
 
 // --- image ---
 
-void ImageScriptActor::Load(ScriptBuilder& builder, const std::shared_ptr<IScriptElement>& element,
-                            EventContext&) {
+void ImageScriptActor::Load(ScriptBuilder& builder, const std::shared_ptr<IScriptElement>& element, EventContext&) {
     auto handle = std::make_shared<SimpleAsyncHandle>();
     builder.AsyncHandles.push_back(handle);
     const auto* image = dynamic_cast<const ImageElement*>(element.get());
@@ -163,8 +169,7 @@ platform::Task<void> ImageScriptActor::Play() {
 
 // --- fallback ---
 
-void NotImplementedScriptActor::Load(ScriptBuilder&, const std::shared_ptr<IScriptElement>& element,
-                                     EventContext&) {
+void NotImplementedScriptActor::Load(ScriptBuilder&, const std::shared_ptr<IScriptElement>& element, EventContext&) {
     platform::json::Json json = platform::json::Json::object();
     if (const auto* next = dynamic_cast<const NextElement*>(element.get())) {
         json["Next"] = next->Next ? platform::json::Json(next->Next->ToString()) : platform::json::Json();

@@ -18,6 +18,7 @@
 #include "adventure/adventure_context.h"
 #include "adventure/stage_event_system/event_context.h"
 #include "battle/battle_context.h"
+#include "battle/battle_controller.h"
 #include "data/reward.h"
 #include "platform/task/task.h"
 
@@ -47,8 +48,6 @@ struct ScriptServices {
     std::function<bool()> NormalPace;
     // Whether the picture "container/sprite" exists.
     std::function<bool(const std::string& container, const std::string& sprite)> HasIllust;
-    // The "{Record}" text of a recordable run; none uses the run's prepared record text.
-    std::function<std::optional<std::string>(const EventContext& context)> RecordText;
     std::function<void(const std::string& sfx)> PlaySfx;
     std::function<std::string()> CurrentBgm;
     std::function<void(const std::string& bgm)> PlayBgm;
@@ -57,7 +56,15 @@ struct ScriptServices {
     std::function<void(int32_t flagId, int32_t count)> NotifyFlag;
     // Raised after each do step so that hp shown elsewhere is refreshed.
     std::function<void()> HpChanged;
+    // The battle screen's whole fight road: it prepares the screen, then asks for the battle context,
+    // plays the fight's sounds and analytics and hands the changes back. Preferred over RunFight, which
+    // is a bare stand-in whose sounds and analytics the do actor makes itself.
+    using FightRoadRunner =
+        std::function<platform::Task<BattleOutcome>(std::function<std::shared_ptr<BattleContext>()> buildContext,
+                                                    std::function<void(const BattleContext& battle)> applyChanges)>;
+
     FightRunner RunFight;
+    FightRoadRunner RunFightRoad;
     RewardSelector SelectReward;
 
     bool IsNormalPace() const { return !NormalPace || NormalPace(); }

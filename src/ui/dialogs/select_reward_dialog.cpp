@@ -147,8 +147,7 @@ void SelectRewardDialog::UpdateGemUser() {
 }
 
 std::shared_ptr<UiDialog::IResult> SelectRewardDialog::GetResult() {
-    return std::make_shared<Result>(
-        Vrel::Game::RewardGoods{_reward && _reward->IsFate(), _selected.value_or(Goods())});
+    return std::make_shared<Result>(Vrel::Game::RewardGoods{_reward && _reward->IsFate(), _selected.value_or(Goods())});
 }
 
 void SelectRewardDialog::InitRewards() {
@@ -206,7 +205,8 @@ void SelectRewardDialog::SetAccessors() {
 
 std::pair<int32_t, int32_t> SelectRewardDialog::Price(int32_t act) const {
     const auto rule = GD::GameRule::Data();
-    const int32_t freePass = Services.FindValidRefreshFreePass ? Services.FindValidRefreshFreePass(rule->Reward.FreePass) : 0;
+    const int32_t freePass =
+        Services.FindValidRefreshFreePass ? Services.FindValidRefreshFreePass(rule->Reward.FreePass) : 0;
     if (freePass != 0) return {0, freePass};
     const auto& prices = rule->Reward.RefreshPrice;
     const int64_t i = std::min<int64_t>(act, static_cast<int64_t>(prices.size())) - 1;
@@ -272,7 +272,8 @@ platform::Task<void> SelectRewardDialog::ConfirmThenTake(Goods goods) {
 }
 
 void SelectRewardDialog::GiveUpClicked() {
-    auto box = MessageBox::Show(Nls::Str("보상 포기"), Nls::Str("보상 획득을 포기하시겠습니까?"), MessageBox::Type::YesNo);
+    auto box =
+        MessageBox::Show(Nls::Str("보상 포기"), Nls::Str("보상 획득을 포기하시겠습니까?"), MessageBox::Type::YesNo);
     platform::ui::WeakRef<SelectRewardDialog> self(this);
     box->OnClose = [self](UiDialog*, std::shared_ptr<UiDialog::IResult> result) {
         auto* dialog = self.Get();
@@ -307,7 +308,8 @@ void SelectRewardDialog::RefreshClickedWithGem() {
     const auto digest = Vrel::UserExtensions::ComputeHash(_gemUser.get());
     std::vector<uint8_t> userHash(digest.begin(), digest.end());
     if (Services.RequestOwner != nullptr) {
-        platform::StartTask(*Services.RequestOwner, RequestRefreshReward(Services, act, price, freePass, std::move(userHash)));
+        platform::StartTask(*Services.RequestOwner,
+                            RequestRefreshReward(Services, act, price, freePass, std::move(userHash)));
     }
     UserDataExtensions::SpendGem(*_gemUser, price);
     SendAnalytics(kAnalyticsRefreshReward, static_cast<float>(act));
@@ -392,7 +394,8 @@ platform::Task<void> SelectRewardDialog::RequestRefreshReward(SelectRewardServic
         message->UserHash = userHash;
         calls[k]->ResetMessage(message);
         co_await services.ChannelSend(calls[k]);
-        const int32_t code = calls[k]->Reply() ? calls[k]->Reply()->Code : static_cast<int32_t>(ResultCode::ClientSendFail);
+        const int32_t code =
+            calls[k]->Reply() ? calls[k]->Reply()->Code : static_cast<int32_t>(ResultCode::ClientSendFail);
         if (code == static_cast<int32_t>(ResultCode::Ok) || code == static_cast<int32_t>(ResultCode::IntegrityFail)) {
             // The rest only give their places in the queue back; nothing goes to the server.
             for (size_t rest = k + 1; rest < attempts; ++rest) co_await services.ChannelSend(calls[rest]);

@@ -5,7 +5,8 @@
 // Every offer shown is kept in the event's reward-context map, encrypted, so that a resumed run shows the
 // same offer with the same refreshes used.
 //
-//   auto handle = SelectRewardDialog::Prepare(ObjectTemplate<SelectRewardDialog>(SelectRewardDialog::kTemplateAddress));
+//   auto handle =
+//   SelectRewardDialog::Prepare(ObjectTemplate<SelectRewardDialog>(SelectRewardDialog::kTemplateAddress));
 //   handle->WithDialog([&](SelectRewardDialog* d) { d->Services = services; d->Init(reward, run, eventContext); });
 //   handle->Show();
 //   co_await handle->WaitForHidden();   // OnClose gets a SelectRewardDialog::Result
@@ -53,7 +54,8 @@ struct SelectRewardServices {
     // Where the refresh requests run, so that they go on after the dialog closed.
     platform::TaskOwner* RequestOwner = nullptr;
     // Shows a rewarded ad; onSuccess when it was watched, onClosed(adLoaded) when it went away.
-    std::function<void(std::function<void()> onSuccess, std::function<void(bool adLoaded)> onClosed)> RunFreeRefreshRewardAd;
+    std::function<void(std::function<void()> onSuccess, std::function<void(bool adLoaded)> onClosed)>
+        RunFreeRefreshRewardAd;
     std::function<void()> ShowNotEnoughGem;
     std::function<void(const std::string& sfx)> PlaySfx;
     // Analytics: RefreshReward 21 and RefreshRewardWithAd 22 with the act, AdClicked 31, AdRewarded 32.
@@ -126,7 +128,6 @@ class SelectRewardDialog : public UiDialogT<SelectRewardDialog> {
     platform::ui::WeakRef<platform::ui::Node> _refreshButtons;
 
   private:
-
     void InitRewards();
     void InitRefreshButton();
     void Pick();
