@@ -14,6 +14,7 @@
 #include "platform/json/json.h"
 #include "platform/task/awaitables.h"
 #include "platform/task/frame_loop.h"
+#include "platform/ui/layout_group.h"
 #include "platform/ui/scene.h"
 #include "platform/ui/tween_shortcuts.h"
 
@@ -288,6 +289,7 @@ platform::Task<void> ChoiceScriptActor::Play() {
     co_await platform::Until(decided);
     co_await ProcessLazyLoad(_pending);
     Show(false);
+    if (_builder && _builder->ParentTf != nullptr) platform::ui::RebuildLayouts(*_builder->ParentTf);
 }
 
 // --- action ---
