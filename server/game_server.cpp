@@ -32,6 +32,17 @@ constexpr const char* kGatewayPattern = R"(/api/([^/]+)/([^/]+)/0/request/([^/]+
 constexpr const char* kAssetPattern = R"(/assets/Android/(.+))";
 const std::regex kGatewayPath(kGatewayPattern);
 const std::regex kAssetPath(kAssetPattern);
+// The service configuration, also under the load-balancer paths of the "Hot" and "Qa" end
+// points, so one loopback server can stand for each of them.
+constexpr const char* kServiceConfigPaths[] = {"/ServiceConfig", "/hot/balance/ServiceConfig",
+                                               "/rc/balance/ServiceConfig"};
+
+bool IsServiceConfigPath(const std::string& path) {
+    for (const char* known : kServiceConfigPaths) {
+        if (path == known) return true;
+    }
+    return false;
+}
 
 // The routes that read a body: their own reader caps it.
 bool ReadsBody(const httplib::Request& request) {
@@ -41,7 +52,7 @@ bool ReadsBody(const httplib::Request& request) {
 
 bool IsRoute(const httplib::Request& request) {
     if (ReadsBody(request)) return true;
-    return request.method == "GET" && (request.path == "/ServiceConfig" || std::regex_match(request.path, kAssetPath));
+    return request.method == "GET" && (IsServiceConfigPath(request.path) || std::regex_match(request.path, kAssetPath));
 }
 
 // A refusal the HTTP layer makes before any handler. When a body follows, the connection ends
@@ -117,9 +128,11 @@ GameServer::GameServer(ServerParts parts)
         tServed = false;
     });
 
-    _http->Get("/ServiceConfig", [this](const httplib::Request& request, httplib::Response& response) {
-        Serve(Endpoint::ServiceConfig, request, response, &GameServer::ServiceConfig);
-    });
+    for (const char* path : kServiceConfigPaths) {
+        _http->Get(path, [this](const httplib::Request& request, httplib::Response& response) {
+            Serve(Endpoint::ServiceConfig, request, response, &GameServer::ServiceConfig);
+        });
+    }
     _http->Post("/signup", [this](const httplib::Request& request, httplib::Response& response,
                                   const httplib::ContentReader& reader) {
         ServeWithBody(Endpoint::SignUp, request, response, reader, &GameServer::SignUp);

@@ -14,15 +14,6 @@ ILog& Logger() {
     return *logger;
 }
 
-const JsonSerializerSettings& ReaderSettings() {
-    static const JsonSerializerSettings settings = [] {
-        JsonSerializerSettings copy = JsonHelper::DeserializerSettings();
-        copy.TypeNames = TypeNameHandling::None;
-        return copy;
-    }();
-    return settings;
-}
-
 }  // namespace
 
 bool GameContext::Link() {
@@ -52,7 +43,7 @@ std::pair<std::shared_ptr<GameContext>, bool> GameContextHelper::Deserialize(
     const Vrel::TrackableUserContextKeeper* remoteKeeper) {
     std::shared_ptr<GameContext> context;
     try {
-        context = std::make_shared<GameContext>(JsonHelper::DeserializeObject<GameContext>(json, &ReaderSettings()));
+        context = std::make_shared<GameContext>(JsonHelper::DeserializeObject<GameContext>(json, &JsonHelper::UntypedDeserializerSettings()));
     } catch (const std::exception& e) {
         Logger().Warn(std::string("the saved run does not read: ") + e.what());
         return {nullptr, false};

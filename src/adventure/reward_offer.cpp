@@ -7,19 +7,6 @@
 
 namespace qel::Vrel::Game {
 
-namespace {
-
-const JsonSerializerSettings& ReaderSettings() {
-    static const JsonSerializerSettings settings = [] {
-        JsonSerializerSettings copy = JsonHelper::DeserializerSettings();
-        copy.TypeNames = TypeNameHandling::None;
-        return copy;
-    }();
-    return settings;
-}
-
-}  // namespace
-
 std::string RewardOffer::Encode(const RewardOffer& offer) {
     const std::string pass = IntExtensions::ToBase64String(RandomUtility::GetRandomInt(0, 99'999'999));
     const AesEncryptor encryptor(pass, AesEncryptor::KeySize::KeySize128);
@@ -33,7 +20,7 @@ std::optional<RewardOffer> RewardOffer::Decode(std::string_view entry) {
     const auto plain = encryptor.Decrypt(std::string(entry.substr(separator + 1)));
     if (!plain) return std::nullopt;
     try {
-        return JsonHelper::DeserializeObject<RewardOffer>(*plain, &ReaderSettings());
+        return JsonHelper::DeserializeObject<RewardOffer>(*plain, &JsonHelper::UntypedDeserializerSettings());
     } catch (const std::exception&) {
         return std::nullopt;
     }

@@ -25,15 +25,6 @@ std::optional<std::string> DecryptText(const IEncryptor& encryptor, const std::s
     return plain;
 }
 
-const JsonSerializerSettings& ReaderSettings() {
-    static const JsonSerializerSettings settings = [] {
-        JsonSerializerSettings copy = JsonHelper::DeserializerSettings();
-        copy.TypeNames = TypeNameHandling::None;
-        return copy;
-    }();
-    return settings;
-}
-
 }  // namespace
 
 SavedAdventure::SavedAdventure(platform::StoredSettings& settings, std::string endPointName,
@@ -72,7 +63,7 @@ std::pair<std::shared_ptr<GameContext>, bool> SavedAdventure::LoadSavedAdventure
         try {
             const auto plain = DecryptText(encryptor, storedMap);
             if (!plain) throw std::runtime_error("the offers do not decrypt");
-            map = JsonHelper::DeserializeObject<std::optional<RewardContextMap>>(*plain, &ReaderSettings());
+            map = JsonHelper::DeserializeObject<std::optional<RewardContextMap>>(*plain, &JsonHelper::UntypedDeserializerSettings());
         } catch (const std::exception& e) {
             Logger().Warn(std::string("the saved offers do not read: ") + e.what());
             mapRead = false;

@@ -59,6 +59,15 @@ JsonSerializerSettings& JsonHelper::DeserializerSettings() {
     return settings;
 }
 
+const JsonSerializerSettings& JsonHelper::UntypedDeserializerSettings() {
+    static const JsonSerializerSettings settings = [] {
+        JsonSerializerSettings copy = DeserializerSettings();
+        copy.TypeNames = TypeNameHandling::None;
+        return copy;
+    }();
+    return settings;
+}
+
 std::string JsonHelper::RemoveLineComment(std::string_view text) {
     size_t pos = 0;
     while (pos < text.size()) {

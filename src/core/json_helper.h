@@ -40,6 +40,8 @@ class JsonHelper {
     // Built on first use and kept for the process; the reader's are built from the writer's.
     static JsonSerializerSettings& SerializerSettings();
     static JsonSerializerSettings& DeserializerSettings();
+    // The reader's settings with "$type" tags ignored: stored data never chooses a type.
+    static const JsonSerializerSettings& UntypedDeserializerSettings();
 
     template <class T>
     static std::string SerializeObject(const T& value, Formatting formatting = Formatting::None,

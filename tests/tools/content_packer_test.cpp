@@ -252,7 +252,7 @@ const Breakage Breakages[] = {
      [](const ContentCopy& c) {
          c.Write("localization/NlsString@en.txt", c.Read("localization/NlsString@en.txt") + "알림\tNotice again\n");
      },
-     "line 288", "the key is already translated at line 1"},
+     "line 318", "the key is already translated at line 1"},
     {"SymbolicKeyMissingInALanguage", "localization/NlsString@ko.txt",
      [](const ContentCopy& c) {
          c.Write("localization/NlsString@en.txt", c.Read("localization/NlsString@en.txt") + "@Extra.Key\tExtra\n");

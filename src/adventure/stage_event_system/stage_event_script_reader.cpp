@@ -24,16 +24,6 @@ ILog& Logger() {
     return *logger;
 }
 
-// The shared reader's rules, but tags are never honoured.
-const JsonSerializerSettings& Settings() {
-    static const JsonSerializerSettings settings = [] {
-        JsonSerializerSettings copy = JsonHelper::DeserializerSettings();
-        copy.TypeNames = TypeNameHandling::None;
-        return copy;
-    }();
-    return settings;
-}
-
 const Json* Field(const Json& object, std::string_view name) {
     const auto it = object.find(name);
     return it == object.end() ? nullptr : &*it;
@@ -53,7 +43,7 @@ bool HasOperand(const Cond::IConditional& condition) {
 
 class Reader {
   public:
-    explicit Reader(std::vector<ScriptNote>* notes) : _notes(notes), _serializer(Settings()) {}
+    explicit Reader(std::vector<ScriptNote>* notes) : _notes(notes), _serializer(JsonHelper::UntypedDeserializerSettings()) {}
 
     StageEventScript Script(const Json& document) {
         if (!document.is_object()) Fail("", "a script is a JSON object with \"Contents\"");

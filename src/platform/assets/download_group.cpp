@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/assets/asset_loader.h"
+#include "platform/crypto/digest.h"
 
 namespace qel::platform {
 
@@ -15,6 +16,24 @@ namespace {
 
 // Far above any asset of the game; keeps the sums of a hostile catalogue from wrapping.
 constexpr uint64_t kMaxFileSize = uint64_t{1} << 40;
+
+std::string Sha256Text(std::string_view bytes) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (uint8_t byte : crypto::Sha256(bytes)) {
+        out.push_back(kHex[byte >> 4]);
+        out.push_back(kHex[byte & 15]);
+    }
+    return out;
+}
+
+bool IsSha256Text(const std::string& text) {
+    if (text.size() != 64) return false;
+    for (char c : text) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    return true;
+}
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -105,7 +124,14 @@ std::optional<std::map<std::string, std::vector<GroupFile>>> ParseCatalogue(std:
                 error = "the catalogue group \"" + name + "\" has an entry without an address and a size";
                 return std::nullopt;
             }
-            GroupFile entry{file["address"].get<std::string>(), file["size"].get<uint64_t>()};
+            GroupFile entry{file["address"].get<std::string>(), file["size"].get<uint64_t>(), {}};
+            if (file.contains("sha256")) {
+                if (!file["sha256"].is_string() || !IsSha256Text(file["sha256"].get<std::string>())) {
+                    error = "the catalogue group \"" + name + "\" gives \"" + entry.address + "\" a malformed sha256";
+                    return std::nullopt;
+                }
+                entry.sha256 = file["sha256"].get<std::string>();
+            }
             if (auto problem = AssetLoader::CheckAddress(entry.address)) {
                 error = "the catalogue group \"" + name + "\": " + *problem;
                 return std::nullopt;
@@ -127,7 +153,13 @@ std::optional<std::map<std::string, std::vector<GroupFile>>> ParseCatalogue(std:
 bool DownloadGroups::IsCached(const GroupFile& file) const {
     std::error_code ec;
     const auto path = _cache / file.address;
-    return std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) == file.size && !ec;
+    if (!std::filesystem::is_regular_file(path, ec) || std::filesystem::file_size(path, ec) != file.size || ec) {
+        return false;
+    }
+    if (file.sha256.empty()) return true;
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return in.good() || in.eof() ? Sha256Text(bytes) == file.sha256 : false;
 }
 
 bool DownloadGroups::Store(const GroupFile& file, const std::string& bytes, std::string& error) const {
@@ -221,6 +253,10 @@ Task<DownloadResult> DownloadGroups::Download(std::string group, std::function<v
         if (fetched.bytes.size() != file.size) {
             result.error = "AssetLoader: \"" + file.address + "\" has " + std::to_string(fetched.bytes.size()) +
                            " bytes, the catalogue says " + std::to_string(file.size);
+            co_return result;
+        }
+        if (!file.sha256.empty() && Sha256Text(fetched.bytes) != file.sha256) {
+            result.error = "AssetLoader: \"" + file.address + "\" does not match the catalogue's SHA-256";
             co_return result;
         }
         std::string error;

@@ -4,11 +4,13 @@
 // into a local cache before use ("preload").
 //
 // The remote location holds a catalogue, "catalog.json":
-//   {"groups": {"preload": [{"address": "Tables/Skill.json.txt", "size": 1234}, ...]}}
+//   {"groups": {"preload": [{"address": "Tables/Skill.json.txt", "size": 1234,
+//                            "sha256": "<64 hex digits, optional>"}, ...]}}
 // and every asset at its address below the location. An asset counts as downloaded when
-// the cache holds a file of the catalogue's size at its address. The catalogue is outside
-// input: its addresses pass the same checks as any asset address, and a file whose size
-// differs from the catalogue's is not stored.
+// the cache holds a file of the catalogue's size (and SHA-256, when the catalogue gives one)
+// at its address. The catalogue is outside input: its addresses pass the same checks as any
+// asset address, and a file whose size or hash differs from the catalogue's is not stored
+// and fails the download.
 
 #include <cstdint>
 #include <filesystem>
@@ -50,13 +52,15 @@ class DirectorySource : public RemoteSource {
     std::filesystem::path _directory;
 };
 
-// The source for a location: a directory path or a file:// URL. Other schemes have no
-// source yet; the error says so.
+// The source for a location: a directory path or a file:// URL. An http(s) location needs
+// the HTTP source (http_source.h); the error says so.
 std::unique_ptr<RemoteSource> OpenRemoteSource(std::string_view location, std::string& error);
 
 struct GroupFile {
     std::string address;
     uint64_t size = 0;
+    // Lower-case hexadecimal; empty when the catalogue gives none.
+    std::string sha256;
 };
 
 // Parses a catalogue text; nothing (and the reason) when it is malformed or lists an

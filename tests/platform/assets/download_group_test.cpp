@@ -8,6 +8,7 @@
 
 #include "platform/assets/asset_fixture.h"
 #include "platform/assets/asset_loader.h"
+#include "platform/crypto/digest.h"
 
 namespace qel::platform {
 namespace {
@@ -110,6 +111,69 @@ TEST_F(DownloadGroupTest, FailuresEndTheRequestWithAReason) {
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "outside"));
     EXPECT_FALSE(std::filesystem::exists(cache / "Tables/A.json.txt"));
+}
+
+std::string HexSha256(std::string_view bytes) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (uint8_t byte : crypto::Sha256(bytes)) {
+        out.push_back(kHex[byte >> 4]);
+        out.push_back(kHex[byte & 15]);
+    }
+    return out;
+}
+
+// The catalogue's SHA-256 decides what counts as downloaded, and a file whose bytes differ
+// from it is never stored, whether it changed on the way or in the cache.
+TEST_F(DownloadGroupTest, TheCataloguesHashGuardsEveryFile) {
+    const std::string good = HexSha256("aaaa");
+    const std::string catalogue =
+        R"({"groups": {"preload": [{"address": "Tables/A.json.txt", "size": 4, "sha256": ")" + good + R"("}]}})";
+    struct Case {
+        const char* name;
+        const char* remoteBytes;
+        const char* cachedBytes;  // null: nothing cached
+        uint64_t toDownload;
+        bool ok;
+        const char* cachedAfter;  // null: nothing cached
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"cached and intact", "aaaa", "aaaa", 0, true, "aaaa", ""},
+        {"cached but tampered", "aaaa", "aaXa", 4, true, "aaaa", ""},
+        {"tampered on the way", "aaXa", nullptr, 4, false, nullptr, "does not match the catalogue's SHA-256"},
+        {"tampered on the way, tampered cache kept out", "aaXa", "aaYa", 4, false, "aaYa",
+         "does not match the catalogue's SHA-256"},
+    };
+    AssetLoader loader(RemoteOptions());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Catalogue(catalogue);
+        Write(remote / "Tables/A.json.txt", c.remoteBytes);
+        std::filesystem::remove(cache / "Tables/A.json.txt");
+        if (c.cachedBytes != nullptr) Write(cache / "Tables/A.json.txt", c.cachedBytes);
+        Task<DownloadSize> size = loader.GetDownloadSize("preload");
+        EXPECT_EQ(Finish(size).bytes, c.toDownload);
+        Task<DownloadResult> download = loader.Download("preload");
+        DownloadResult result = Finish(download);
+        EXPECT_EQ(result.ok, c.ok) << result.error;
+        EXPECT_NE(result.error.find(c.reason), std::string::npos) << result.error;
+        if (c.cachedAfter != nullptr) {
+            EXPECT_EQ(ReadFile(cache / "Tables/A.json.txt"), c.cachedAfter);
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(cache / "Tables/A.json.txt"));
+        }
+        EXPECT_FALSE(std::filesystem::exists(cache / "Tables/A.json.txt.download"));
+    }
+
+    for (const char* hash : {"ABC", "zz", "0123"}) {
+        Catalogue(R"({"groups": {"preload": [{"address": "Tables/A.json.txt", "size": 4, "sha256": ")" +
+                  std::string(hash) + R"("}]}})");
+        Task<DownloadResult> download = loader.Download("preload");
+        DownloadResult result = Finish(download);
+        EXPECT_FALSE(result.ok);
+        EXPECT_NE(result.error.find("malformed sha256"), std::string::npos) << result.error;
+    }
 }
 
 TEST_F(DownloadGroupTest, RemoteLocationsAreDirectoriesOrFileUrls) {

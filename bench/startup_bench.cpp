@@ -1,0 +1,281 @@
+// The whole start-up in process, from nothing to the "starting" screen logged in as a new guest
+// against the real loopback server: the configuration, the "preload" download (every table, checked
+// against the catalogue), the design-data load, sign-up and login. Over the sample content and over
+// generated content a hundred times larger (the data-tables benchmark's scaling). The counters split
+// the total into the title's phases; the part benchmarks below measure what the ready phase is made
+// of: key derivation, decryption and parsing.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "app/g.h"
+#include "app/game_component.h"
+#include "app/services/asset_policy.h"
+#include "app/services/build_settings.h"
+#include "app/title/title_scene.h"
+#include "core/json_helper.h"
+#include "core/nls.h"
+#include "core/table_data_encryptor.h"
+#include "data/game_data_loader_async.h"
+#include "platform/assets/asset_loader.h"
+#include "platform/assets/template_registry.h"
+#include "platform/audio/audio_sink.h"
+#include "platform/config.h"
+#include "platform/device/device.h"
+#include "platform/http/http_client.h"
+#include "platform/json/json.h"
+#include "platform/log.h"
+#include "platform/services/game_services.h"
+#include "platform/services/signed_code.h"
+#include "platform/settings/stored_settings.h"
+#include "platform/ui/headless_driver.h"
+#include "platform/ui/node.h"
+#include "support/server_process.h"
+#include "userdata/trackable_user_context_keeper.h"
+
+namespace {
+
+using namespace qel;
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+fs::path MakeDirectory(const char* name) {
+    std::string pattern = (fs::temp_directory_path() / (std::string(name) + "-XXXXXX")).string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    return pattern;
+}
+
+platform::Config& TheConfig() {
+    static const bool loaded = (platform::Config::SetCurrent(platform::Config::LoadFile(QEL_SOURCE_DIR "/config/qel.json")),
+                                true);
+    (void)loaded;
+    return platform::Config::Current();
+}
+
+// Every table of the content with its rows repeated `scale` times; the copies get ids of their own.
+std::string Scale(const std::string& text, int scale) {
+    if (scale == 1) return text;
+    const Json rows = platform::json::Parse(text);
+    if (!rows.is_array()) return text;
+    Json scaled = Json::array();
+    for (int copy = 0; copy < scale; ++copy) {
+        int index = 0;
+        for (Json row : rows) {
+            if (copy > 0 && row.is_object() && row.contains("Id")) row["Id"] = 1'500'000'000 + copy * 100'000 + index;
+            scaled.push_back(std::move(row));
+            ++index;
+        }
+    }
+    return platform::json::Dump(scaled);
+}
+
+// The packed assets with every table scaled, as the server serves them; plain texts beside.
+struct Content {
+    fs::path directory;
+    std::map<std::string, std::string> plain;
+    std::map<std::string, std::string> encrypted;
+};
+
+const Content& ContentOf(int scale) {
+    static std::map<int, Content> made;
+    auto [it, added] = made.try_emplace(scale);
+    if (!added) return it->second;
+    Content& content = it->second;
+    const auto packed = test::ServerProcess::PackedAssets();
+    if (!packed) throw std::runtime_error("the packed assets are missing");
+    content.directory = MakeDirectory("qel-startup-assets");
+    fs::copy(*packed, content.directory, fs::copy_options::recursive);
+    const TableDataEncryptor encryptor(TheConfig());
+    for (const auto& entry : fs::directory_iterator(QEL_SOURCE_DIR "/content/tables")) {
+        if (entry.path().extension() != ".json") continue;
+        const std::string name = entry.path().stem().string();
+        std::string text = Scale(JsonHelper::RemoveLineComment(ReadFile(entry.path())), scale);
+        auto cipher = encryptor.Encrypt(text);
+        if (!cipher) throw std::runtime_error("the content does not encrypt");
+        if (scale > 1) WriteFile(content.directory / "Assets/AssetDatabase/Tables" / (name + ".json.txt"), *cipher);
+        content.plain.emplace(name, std::move(text));
+        content.encrypted.emplace(name, std::move(*cipher));
+    }
+    return content;
+}
+
+test::ServerProcess& ServerFor(int scale) {
+    static std::map<int, std::unique_ptr<test::ServerProcess>> servers;
+    auto& server = servers[scale];
+    if (!server) server = std::make_unique<test::ServerProcess>(test::ServerProcess::Options().WithAssets(ContentOf(scale).directory));
+    return *server;
+}
+
+void Quiet() {
+    static const bool quiet = (platform::Log::SetCapture([](platform::LogOutput, std::string_view) {}), true);
+    (void)quiet;
+}
+
+// One process start: a device, settings and a download cache of its own, nothing held.
+struct Phases {
+    double configuration = 0, ready = 0, login = 0, total = 0;
+};
+
+Phases StartOnce(test::ServerProcess& server) {
+    const fs::path scratch = MakeDirectory("qel-startup-run");
+    const auto app = fs::path("Assets") / "AssetDatabase" / "App";
+    fs::create_directories(scratch / "assets" / app);
+    fs::copy(*test::ServerProcess::PackedAssets() / app, scratch / "assets" / app, fs::copy_options::recursive);
+    platform::Config& config = TheConfig();
+    config.SetOverride("serverEndPoints.Localhost.host", "127.0.0.1");
+    config.SetOverride("serverEndPoints.Localhost.port", std::to_string(server.Port()));
+    Phases phases;
+    {
+        platform::ui::HeadlessDriver ui;
+        platform::StoredSettings settings(scratch / "data");
+        platform::StoredSettings::Scope settingsScope(settings);
+        platform::AudioSink sink;
+        platform::AudioSink::Scope sinkScope(sink);
+        platform::TemplateRegistry templates;
+        platform::AssetLoader::Options options;
+        options.root = scratch / "assets";
+        options.downloadCache = scratch / "cache";
+        options.templates = &templates;
+        platform::AssetLoader loader(options);
+        platform::Device device(config, scratch / "data", [](const std::string&) { return std::nullopt; });
+        platform::Device::Scope deviceScope(device);
+        platform::HttpClient http(ui.Loop());
+        platform::HttpClient::Scope httpScope(http);
+        platform::services::GameServices::Options serviceOptions;
+        serviceOptions.signIn = platform::services::GameServices::SignInMode::Failure;
+        serviceOptions.achievementsFile = scratch / "data" / "achievements.json";
+        platform::services::GameServices services(serviceOptions, &ui.Loop());
+        platform::services::GameServices::Scope servicesScope(services);
+        G::Clear();
+        AssetPolicy::Clear();
+        G::RemoteKeeper().SetTrackableUserContext(nullptr);
+        BuildSettings::SetTarget("Localhost");
+
+        TitleScene::Options title;
+        title.config = &config;
+        title.http = &http;
+        title.services = &services;
+        RegisterTitleScreens(loader, title);
+        const auto start = std::chrono::steady_clock::now();
+        auto mark = start;
+        std::string step;
+        auto seconds = [](auto from, auto to) { return std::chrono::duration<double>(to - from).count(); };
+        loader.LoadScreen("entry");
+        const auto deadline = start + std::chrono::seconds(300);
+        while (loader.CurrentScreen() != "starting") {
+            if (std::chrono::steady_clock::now() > deadline) throw std::runtime_error("the start-up did not end");
+            http.WaitForActivity(0.0005);
+            ui.StepFrames(1);
+            platform::ui::Node* node = ui.Find("Title");
+            TitleScene* scene = node != nullptr ? node->GetComponent<TitleScene>() : nullptr;
+            if (scene == nullptr) continue;
+            // The guest road has a notice for the failed platform sign-in; it is answered at once.
+            if (scene->IsBoxShowing()) scene->ClickYes();
+            if (scene->StepText() != step) {
+                const auto now = std::chrono::steady_clock::now();
+                if (step == Nls::Str("서버에 연결하는 중")) phases.configuration += seconds(mark, now);
+                if (step == Nls::Str("자료를 불러오는 중")) phases.ready += seconds(mark, now);
+                step = scene->StepText();
+                mark = now;
+            }
+            if (scene->WaitingForTouch()) {
+                if (phases.login == 0) phases.login = seconds(mark, std::chrono::steady_clock::now());
+                ui.Tap();
+            }
+        }
+        phases.total = seconds(start, std::chrono::steady_clock::now());
+        ui.GetScene().Clear();
+        G::Clear();
+        G::RemoteKeeper().SetTrackableUserContext(nullptr);
+    }
+    std::error_code ec;
+    fs::remove_all(scratch, ec);
+    return phases;
+}
+
+void BM_StartUp(benchmark::State& state) {
+    Quiet();
+    const int scale = static_cast<int>(state.range(0));
+    test::ServerProcess& server = ServerFor(scale);
+    Phases sum;
+    for (auto _ : state) {
+        const Phases phases = StartOnce(server);
+        sum.configuration += phases.configuration;
+        sum.ready += phases.ready;
+        sum.login += phases.login;
+        sum.total += phases.total;
+        state.SetIterationTime(phases.total);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["configuration_ms"] = 1000 * sum.configuration / n;
+    state.counters["ready_ms"] = 1000 * sum.ready / n;
+    state.counters["login_ms"] = 1000 * sum.login / n;
+}
+BENCHMARK(BM_StartUp)->Arg(1)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One key derivation: the table encryptor derives its key and IV on every call.
+void BM_KeyDerivation(benchmark::State& state) {
+    const TableDataEncryptor encryptor(TheConfig());
+    const std::string cipher = *encryptor.Encrypt(std::string("{}"));
+    for (auto _ : state) benchmark::DoNotOptimize(encryptor.Decrypt(cipher));
+}
+BENCHMARK(BM_KeyDerivation)->Unit(benchmark::kMicrosecond);
+
+// Decrypting every table of the content.
+void BM_DecryptTables(benchmark::State& state) {
+    const Content& content = ContentOf(static_cast<int>(state.range(0)));
+    const TableDataEncryptor encryptor(TheConfig());
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        for (const auto& [name, cipher] : content.encrypted) {
+            benchmark::DoNotOptimize(encryptor.Decrypt(cipher));
+            bytes += static_cast<int64_t>(cipher.size());
+        }
+    }
+    state.SetBytesProcessed(bytes);
+}
+BENCHMARK(BM_DecryptTables)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
+
+platform::Task<void> Deliver(const Content* content, std::string dataName, DataLoader::Completion done) {
+    const auto found = content->plain.find(dataName);
+    done(found != content->plain.end() ? std::any(found->second) : std::any());
+    co_return;
+}
+
+// Reading every table from its plain JSON: the data loader's pass without decryption.
+void BM_ParseTables(benchmark::State& state) {
+    Quiet();
+    const Content& content = ContentOf(static_cast<int>(state.range(0)));
+    platform::FrameLoop loop;
+    platform::FrameLoop::Scope scope(loop);
+    for (auto _ : state) {
+        GameDataLoaderAsync load;
+        load.SetOnLoadAsync([&content](std::string name, DataLoader::Completion done) {
+            return Deliver(&content, std::move(name), std::move(done));
+        });
+        auto task = load.LoadAsync(/*delayedLoad=*/false);
+        while (!task.IsDone()) loop.Tick(0.016, 0.016);
+        if (!task.Result()) state.SkipWithError("the load failed");
+    }
+}
+BENCHMARK(BM_ParseTables)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
+
+}  // namespace

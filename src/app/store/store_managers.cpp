@@ -1,0 +1,24 @@
+#include "app/store/store_managers.h"
+
+#include "app/g.h"
+#include "app/services/advert_manager.h"
+#include "app/services/online_services_manager.h"
+#include "app/store/in_app_purchase_manager.h"
+#include "app/store/message_box_prompts.h"
+#include "platform/config.h"
+
+namespace qel {
+
+void AddStoreManagers(platform::ui::Node& managers, IPurchasePrompts* prompts) {
+    auto& online = managers.AddComponent<OnlineServicesManager>();
+    auto& purchases = managers.AddComponent<InAppPurchaseManager>(&online);
+    // Without boxes of the caller's, the game's message boxes; one set for the whole process.
+    static MessageBoxPrompts messageBoxes;
+    purchases.SetPrompts(prompts != nullptr ? prompts : &messageBoxes);
+    auto& adverts = managers.AddComponent<AdvertManager>();
+    adverts.Configure(platform::Config::Current());
+    G::SetInAppPurchaseManager(&purchases);
+    G::SetAdvertManager(&adverts);
+}
+
+}  // namespace qel
