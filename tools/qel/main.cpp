@@ -3,6 +3,7 @@
 //   qel --version   the version
 //   qel --settings  the settings it loaded and where its files are
 //   qel --ui-demo   the terminal demo of the UI layer
+//   qel --event-demo  one stage event played on its own
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -38,10 +39,11 @@ int Play(const qel::platform::Config& config) {
 }
 
 void PrintUsage(std::ostream& out) {
-    out << "usage: qel [--config FILE] [--set KEY=VALUE]... [--settings | --ui-demo | --version]\n\n"
+    out << "usage: qel [--config FILE] [--set KEY=VALUE]... [--settings | --ui-demo | --event-demo | --version]\n\n"
         << "  (no flag)          plays: the title screen, the start-up and the starting screen\n"
         << "  --settings         prints the settings loaded and where the game's files are\n"
         << "  --ui-demo          shows the terminal UI layer instead of the game\n"
+        << "  --event-demo       plays one stage event instead of the game\n"
         << "  --version          prints the version\n"
         << qel::platform::kSharedFlagsUsage;
 }
@@ -57,6 +59,7 @@ int main(int argc, char** argv) {
         }
         CommandLine line = ParseCommandLine(argc, argv);
         bool uiDemo = false;
+        bool eventDemo = false;
         bool describe = false;
         for (const auto& arg : line.rest) {
             if (arg == "--version") {
@@ -65,6 +68,10 @@ int main(int argc, char** argv) {
             }
             if (arg == "--ui-demo") {
                 uiDemo = true;
+                continue;
+            }
+            if (arg == "--event-demo") {
+                eventDemo = true;
                 continue;
             }
             if (arg == "--settings") {
@@ -80,6 +87,7 @@ int main(int argc, char** argv) {
         Log::SetFile(LogFile(config));
         qel::LogManager::SetAdapter(qel::DebugLoggerFactoryAdapter::FromSettings(config));
         if (uiDemo) return qel::RunUiDemo();
+        if (eventDemo) return qel::RunEventDemo();
         if (describe) {
             std::cout << "qel " << QEL_VERSION << " (" << QEL_BUILD_TYPE << ")\n";
             std::cout << "settings: " << config.Source().string() << "\n" << config.Describe();

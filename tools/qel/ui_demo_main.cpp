@@ -1,5 +1,6 @@
 #include "ui_demo_main.h"
 
+#include "adventure/script_player/event_demo.h"
 #include "platform/audio/audio_sink.h"
 #include "platform/audio/audio_source.h"
 #include "platform/term/presenter.h"
@@ -19,6 +20,15 @@ int RunUiDemo() {
     music.Play();
 
     BuildUiDemo(scene);
+    platform::term::Presenter presenter(scene);
+    presenter.Run();
+    scene.Clear();
+    return 0;
+}
+
+int RunEventDemo() {
+    ui::Scene& scene = ui::Scene::Current();
+    Vrel::Game::Data::StageEventSystem::BuildEventDemo(scene);
     platform::term::Presenter presenter(scene);
     presenter.Run();
     scene.Clear();

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "adventure/game_context.h"
+#include "adventure/script_player/script_actors.h"
+#include "adventure/script_player/script_player.h"
+#include "adventure/stage_event_system/nls_script.h"
+#include "adventure/state_condition.h"
+#include "data/game_data_loader.h"
+#include "data/stage_event.h"
+#include "data/table_list.h"
+#include "platform/task/awaitables.h"
+#include "platform/term/terminal_driver.h"
+
+namespace qel::Vrel::Game::Data::StageEventSystem {
+namespace {
+
+namespace fs = std::filesystem;
+namespace GD = GameCommon::Data;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+platform::Task<FightOutcome> WinUnhurt(std::shared_ptr<BattleContext> battle) {
+    co_await platform::NextFrame();
+    FightOutcome outcome;
+    outcome.Hp = battle->Player->GetHp();
+    co_return outcome;
+}
+
+platform::Task<std::optional<RewardGoods>> TakeNothing() {
+    co_await platform::NextFrame();
+    co_return std::nullopt;
+}
+
+// The sample game's tables and texts, as the game loads them.
+class SampleScriptsPlayTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        loader = new GameDataLoader();
+        loader->OnLoad = [](const std::string& dataName) -> DataLoader::Datum {
+            const fs::path file = fs::path(QEL_SOURCE_DIR) / "content/tables" / (dataName + ".json");
+            if (!fs::exists(file)) return {};
+            return ReadFile(file);
+        };
+        ASSERT_TRUE(loader->Load(/*delayedLoad=*/false));
+    }
+    static void TearDownTestSuite() {
+        for (const TableType* type : TableList::TableTypes()) type->StoreTable(nullptr);
+        delete loader;
+    }
+    void SetUp() override {
+        NlsScript::SetTextLoader([](std::string name) -> platform::Task<std::optional<std::string>> {
+            const fs::path file = fs::path(QEL_SOURCE_DIR) / "content/localization" / name;
+            std::optional<std::string> text;
+            if (fs::exists(file)) text = ReadFile(file);
+            co_return text;
+        });
+        auto language = NlsScript::SetLanguage(LanguageCode::Korean, /*force=*/true);
+        term.Ui().StepFrames(2);
+        services.RunFight = [](std::shared_ptr<BattleContext> battle) { return WinUnhurt(std::move(battle)); };
+        services.SelectReward = [](std::shared_ptr<const GD::Reward>, AdventureContext&, EventContext&) {
+            return TakeNothing();
+        };
+        services.HasIllust = [](const std::string&, const std::string&) { return true; };
+    }
+    void TearDown() override { NlsScript::Reset(); }
+
+    // A fresh run at full health inside the event.
+    void NewRun(int32_t eventId) {
+        game.AdventureContext = std::make_shared<AdventureContext>();
+        game.StageContext = std::make_shared<StageContext>();
+        game.EventContext = std::make_shared<EventContext>();
+        game.Link();
+        game.AdventureContext->Act = 1;
+        game.AdventureContext->FateLevel = 1;
+        game.AdventureContext->GainGoods(GD::Goods::MakeValue(GD::Value::TableId::MaxHp, 100));
+        game.AdventureContext->GainGoods(GD::Goods::MakeValue(GD::Value::TableId::Gold, 100));
+        game.EventContext->Current = GD::StageEventAlias(GD::StageEvent::Table()->TryGet(eventId));
+    }
+
+    // Plays the event to its end, taking the first action that can be taken and pressing next.
+    bool PlayThrough(ScriptPlayer& player) {
+        platform::ui::HeadlessDriver& ui = term.Ui();
+        for (int frame = 0; frame < 20000 && !playing.IsDone(); ++frame) {
+            if (player.NextButton().ActiveSelf()) {
+                ui.Click(player.NextButton().Path());
+                continue;
+            }
+            for (auto* choice : player.Stage().GetComponentsInChildren<ChoiceScriptActor>()) {
+                if (choice->Decided()) continue;
+                for (const auto& button : choice->Buttons()) {
+                    if (button && button->Judge()) {
+                        choice->MakeDecision(*button.Get());
+                        break;
+                    }
+                }
+            }
+            ui.StepFrames(1);
+        }
+        return playing.IsDone();
+    }
+
+    static GameDataLoader* loader;
+    platform::term::TerminalDriver term;
+    GameContext game;
+    StateCondition state{game};
+    ScriptServices services;
+    platform::Task<void> playing;
+};
+GameDataLoader* SampleScriptsPlayTest::loader = nullptr;
+
+TEST_F(SampleScriptsPlayTest, EverySampleScriptPlaysFromItsFirstElementToItsResult) {
+    size_t played = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(QEL_SOURCE_DIR) / "content/scripts")) {
+        const int32_t id = std::stoi(entry.path().stem().string());
+        SCOPED_TRACE(id);
+        const auto row = GD::StageEvent::Table()->TryGet(id);
+        ASSERT_NE(row, nullptr);
+        NewRun(id);
+        std::optional<StageEventScript> script = ScriptPlayer::TryReadScript(ReadFile(entry.path()), id);
+        ASSERT_TRUE(script.has_value());
+        platform::ui::Node& screen = platform::ui::Node::Create("Screen" + std::to_string(id));
+        ScriptPlayer& player = ScriptPlayer::Build(screen, services);
+        AsyncGroupHandle loads = player.Reload(row->Type, script->Contents, state, *game.EventContext);
+        EXPECT_TRUE(loads.Completed());
+        playing = player.Play();
+        ASSERT_TRUE(PlayThrough(player));
+        EXPECT_NE(player.Result, PlayResult::None);
+        if (row->Type == GD::StageEventType::GameOver) {
+            EXPECT_EQ(player.Result, PlayResult::GameOver);
+        }
+        if (row->Type == GD::StageEventType::GameClear) {
+            EXPECT_EQ(player.Result, PlayResult::GameClear);
+        }
+        player.Clear();
+        playing = {};
+        screen.Destroy();
+        term.Ui().StepFrames(1);
+        ++played;
+    }
+    EXPECT_GT(played, 10u);
+}
+
+TEST_F(SampleScriptsPlayTest, AnEventReadsLikeAPageOnTheTerminal) {
+    constexpr int32_t kId = 10100001;
+    NewRun(kId);
+    std::optional<StageEventScript> script =
+        ScriptPlayer::TryReadScript(ReadFile(fs::path(QEL_SOURCE_DIR) / "content/scripts/10100001.json"), kId);
+    ASSERT_TRUE(script.has_value());
+    platform::ui::Node& screen = platform::ui::Node::Create("Screen");
+    ScriptPlayer& player = ScriptPlayer::Build(screen, services);
+    AsyncGroupHandle loads = player.Reload(GD::StageEventType::Main, script->Contents, state, *game.EventContext);
+    playing = player.Play();
+    // Space shows each paragraph at once, until the choice waits.
+    for (int i = 0; i < 400; ++i) {
+        const auto choices = player.Stage().GetComponentsInChildren<ChoiceScriptActor>();
+        if (!choices.empty() && choices[0]->IsShown()) break;
+        term.Press(U' ');
+    }
+    term.Ui().StepSeconds(1);
+    const std::string difference = platform::term::CompareWithGolden(
+        term.ScreenText(), fs::path(QEL_SOURCE_DIR) / "tests/adventure_player/golden/event_page_80x24.txt");
+    EXPECT_EQ(difference, "");
+}
+
+}  // namespace
+}  // namespace qel::Vrel::Game::Data::StageEventSystem
