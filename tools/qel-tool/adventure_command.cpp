@@ -16,16 +16,12 @@
 #include "adventure/state_condition.h"
 #include "base/parse.h"
 #include "command.h"
+#include "packed_tables.h"
 #include "core/random_utility.h"
-#include "core/table_data_encryptor.h"
-#include "data/asset_data_provider.h"
 #include "data/character.h"
-#include "data/game_data_loader_async.h"
 #include "data/pellan_support/difficulty.h"
 #include "data/scenario.h"
 #include "data/value.h"
-#include "platform/assets/asset_loader.h"
-#include "platform/task/frame_loop.h"
 #include "userdata/trackable_user_statistics.h"
 
 namespace qel::tool {
@@ -36,29 +32,6 @@ namespace Data = GameCommon::Data;
 
 constexpr const char* Usage =
     "usage: qel-tool adventure walk --seed N [--scenario ID] [--character ID] [--difficulty ID] [--assets DIR]\n";
-
-bool LoadTables(const std::filesystem::path& root, CommandContext& context) {
-    platform::FrameLoop loop;
-    platform::FrameLoop::Scope scope(loop);
-    platform::AssetLoader assets(platform::AssetLoader::Options{root, root / ".downloads", "", nullptr});
-    const TableDataEncryptor encryptor(context.config);
-    AssetDataProvider provider(assets, encryptor);
-    GameDataLoaderAsync load;
-    load.OnPreLoad = [&provider] { return provider.LoadPolicy(); };
-    load.SetOnLoadAsync(provider.AsProvider());
-    bool failed = false;
-    load.SetOnError([&](const std::string& dataName, const std::exception& e) {
-        context.err << "qel-tool adventure: " << dataName << ": " << e.what() << "\n";
-        failed = true;
-    });
-    auto task = load.LoadAsync(/*delayedLoad=*/false);
-    constexpr int maxFrames = 10000;
-    if (!loop.RunUntil([&task] { return task.IsDone(); }, maxFrames, 0) || !task.Result() || failed) {
-        if (!provider.HasPolicy()) context.err << "qel-tool adventure: " << provider.Error() << "\n";
-        return false;
-    }
-    return true;
-}
 
 int Walk(CommandContext& context) {
     std::optional<uint64_t> seed;
@@ -97,7 +70,7 @@ int Walk(CommandContext& context) {
         context.err << (seed ? "qel-tool adventure: give the asset directory (--assets or assets.root)\n" : Usage);
         return kExitBadInput;
     }
-    if (!LoadTables(root, context)) return kExitFailed;
+    if (!LoadPackedTables(root, context, "adventure")) return kExitFailed;
 
     const auto scenario = Data::Scenario::Table()->TryGet(scenarioId);
     if (!scenario) {

@@ -12,13 +12,9 @@
 #include "base/parse.h"
 #include "battle/battle_controller_headless.h"
 #include "command.h"
+#include "packed_tables.h"
 #include "core/language_code.h"
 #include "core/nls.h"
-#include "core/table_data_encryptor.h"
-#include "data/asset_data_provider.h"
-#include "data/game_data_loader_async.h"
-#include "platform/assets/asset_loader.h"
-#include "platform/task/frame_loop.h"
 
 namespace qel::tool {
 namespace {
@@ -35,33 +31,6 @@ std::filesystem::path DefaultAssets() {
         if (std::filesystem::is_directory(dir / "assets", error)) return dir / "assets";
     }
     return self.parent_path().parent_path() / "assets";
-}
-
-bool LoadTables(const std::filesystem::path& root, CommandContext& context) {
-    platform::FrameLoop loop;
-    platform::FrameLoop::Scope scope(loop);
-    platform::AssetLoader assets(platform::AssetLoader::Options{root, root / ".downloads", "", nullptr});
-    const TableDataEncryptor encryptor(context.config);
-    AssetDataProvider provider(assets, encryptor);
-    GameDataLoaderAsync load;
-    load.OnPreLoad = [&provider] { return provider.LoadPolicy(); };
-    load.SetOnLoadAsync(provider.AsProvider());
-    bool failed = false;
-    load.SetOnError([&](const std::string& dataName, const std::exception& e) {
-        context.err << "qel-tool battle: " << dataName << ": " << e.what() << "\n";
-        failed = true;
-    });
-    auto task = load.LoadAsync(/*delayedLoad=*/false);
-    constexpr int maxFrames = 10000;
-    if (!loop.RunUntil([&task] { return task.IsDone(); }, maxFrames, 0)) {
-        context.err << "qel-tool battle: the load of the tables did not end\n";
-        return false;
-    }
-    if (!provider.HasPolicy()) {
-        context.err << "qel-tool battle: " << provider.Error() << "\n";
-        return false;
-    }
-    return task.Result() && !failed;
 }
 
 // The Korean texts with their particles; without the file the keys show as they are.
@@ -125,7 +94,7 @@ int RunBattle(CommandContext& context) {
         context.err << "qel-tool battle: no packed assets at " << root.string() << " (give --assets DIR)\n";
         return kExitBadInput;
     }
-    if (!LoadTables(root, context)) return kExitFailed;
+    if (!LoadPackedTables(root, context, "battle")) return kExitFailed;
     LoadKorean(root);
 
     options.Seed = *seed;
