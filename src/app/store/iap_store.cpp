@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <random>
+#include <utility>
 
 #include "app/g.h"
 #include "app/services/online_services_manager.h"
@@ -218,7 +219,9 @@ void IapStoreServiceBase::OnProductPurchased(const Purchase& purchase) {
         InAppPurchaseTemplate purchaseTemplate = GetInAppPurchaseTemplateFromProduct(purchase);
         // Only the product in progress answers the road; any other delivery waits for the resume.
         if (_purchasingProductId > 0 && purchaseTemplate.ProductId == _purchasingProductId && !_currentBillingResult) {
-            _currentBillingResult = IapBillingResult{{0, ""}, purchaseTemplate};
+            IapBillingResult delivered;
+            delivered.Purchase = purchaseTemplate;
+            _currentBillingResult = std::move(delivered);
         }
         if (_unfinishedPurchases.contains(purchase.productId)) {
             Logger->InfoFormat("OnProductPurchased duplicated: {0}", purchase.productId);

@@ -36,7 +36,7 @@ AttackParts MakeAttackParts(const AttackPartKeys& keys, bool critical, int32_t a
         parts.CounterAttack = Nls::TryFormat(keys.CounterAttack, counterAttack);
         ++held;
     }
-    parts.Break = held > 1 ? "\n" : " ";
+    parts.Break.assign(1, held > 1 ? '\n' : ' ');
     return parts;
 }
 
