@@ -24,6 +24,7 @@
 #include "protocol/message/pr_login.h"
 #include "protocol/sign_up_result.h"
 #include "protocol/server_end_point_data.h"
+#include "support/login_keeping_game.h"
 #include "support/server_process.h"
 #include "userdata/vrel_user_extensions.h"
 
@@ -38,27 +39,6 @@ constexpr int32_t kOk = 1;
 constexpr int32_t kSessionNotFound = -104;
 constexpr int32_t kQueueFull = -109;
 
-// Takes the login reply's token and the account snapshot, as the game component's login
-// handlers do.
-class LoginKeepingGame final : public GameComponent {
-  public:
-    std::shared_ptr<Account> account;
-
-  protected:
-    bool Dispatch(const MessagePtr& message, std::function<void()>& onComplete) override {
-        if (auto login = std::dynamic_pointer_cast<gcm::PrLogin>(message)) {
-            SetLoginToken(login->LoginToken);
-        } else if (auto snapshot = std::dynamic_pointer_cast<gcm::PcUserContextOverwrite>(message);
-                   snapshot && snapshot->UserContext) {
-            account = Vrel::UserExtensions::LoadFromSnapshot(*snapshot->UserContext, /*withTracker=*/false);
-        } else {
-            return false;
-        }
-        onComplete();
-        return true;
-    }
-};
-
 class ChannelLoopbackTest : public testing::AppTest {
   protected:
     ChannelLoopbackTest() : http(ui.Loop()), config(platform::Config::LoadFile(test::ServerProcess::ConfigFile())) {
@@ -67,7 +47,7 @@ class ChannelLoopbackTest : public testing::AppTest {
         endPoint = std::make_shared<ServerEndPointData>(/*allowElevation=*/false, "Localhost", 10, config);
         platform::ui::Node& root = platform::ui::Node::Create("Globals");
         app = &root.AddComponent<ApplicationComponent>();
-        game = &root.AddComponent<LoginKeepingGame>();
+        game = &root.AddComponent<test::LoginKeepingGame>();
         G::SetApplicationComponent(app);
         G::SetGameComponent(game);
     }
@@ -130,7 +110,7 @@ class ChannelLoopbackTest : public testing::AppTest {
     std::shared_ptr<HttpConnection> connection;
     Communicator communicator;
     ApplicationComponent* app = nullptr;
-    LoginKeepingGame* game = nullptr;
+    test::LoginKeepingGame* game = nullptr;
 };
 
 TEST_F(ChannelLoopbackTest, SessionRequestsCarryTheTokenOfTheLoginThatWentThroughTheChannel) {

@@ -41,6 +41,7 @@
 #include "protocol/message/pr_login.h"
 #include "protocol/server_end_point_data.h"
 #include "protocol/sign_up_result.h"
+#include "support/login_keeping_game.h"
 #include "support/server_process.h"
 #include "userdata/vrel_user_extensions.h"
 
@@ -119,25 +120,6 @@ struct OnlineServices final : IOnlineServicesState {
     bool IsInitFailed() const override { return failed; }
 };
 
-class SnapshotGame final : public GameComponent {
-  public:
-    std::shared_ptr<StoreAccount> account;
-
-  protected:
-    bool Dispatch(const MessagePtr& message, std::function<void()>& onComplete) override {
-        if (auto login = std::dynamic_pointer_cast<gcm::PrLogin>(message)) {
-            SetLoginToken(login->LoginToken);
-        } else if (auto snapshot = std::dynamic_pointer_cast<gcm::PcUserContextOverwrite>(message);
-                   snapshot && snapshot->UserContext) {
-            account = Vrel::UserExtensions::LoadFromSnapshot(*snapshot->UserContext, /*withTracker=*/false);
-        } else {
-            return false;
-        }
-        onComplete();
-        return true;
-    }
-};
-
 // The result of one purchase road.
 struct Road {
     int exits = 0;
@@ -170,7 +152,7 @@ class StoreWorld {
         endPoint = std::make_shared<ServerEndPointData>(/*allowElevation=*/false, "Localhost", 10, config);
         platform::ui::Node& root = platform::ui::Node::Create("Globals");
         app = &root.AddComponent<ApplicationComponent>();
-        game = &root.AddComponent<SnapshotGame>();
+        game = &root.AddComponent<test::LoginKeepingGame>();
         G::SetApplicationComponent(app);
         G::SetGameComponent(game);
         manager = &root.AddComponent<InAppPurchaseManager>();
@@ -314,7 +296,7 @@ class StoreWorld {
     OnlineServices online;
     ScriptedPrompts prompts;
     ApplicationComponent* app = nullptr;
-    SnapshotGame* game = nullptr;
+    test::LoginKeepingGame* game = nullptr;
     InAppPurchaseManager* manager = nullptr;
     std::string guest;
 };
