@@ -33,7 +33,6 @@ namespace {
 
 namespace gcm = Vrel::PellanSupport::GameCommon::Message;
 using Pellan::Core::Message::MessagePtr;
-using Account = Vrel::PellanSupport::GameCommon::Model::TrackableUserContext;
 
 constexpr int32_t kOk = 1;
 constexpr int32_t kSessionNotFound = -104;
