@@ -10,9 +10,7 @@
 // seven fraction digits. In a change set a record property is present exactly when it changed.
 
 #include <cstdint>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -23,9 +21,9 @@
 #include "base/base64.h"
 #include "base/date_time.h"
 #include "base/errors.h"
+#include "byte_text.h"
 #include "command.h"
 #include "core/enum_names.h"
-#include "phrase_options.h"
 #include "platform/json/json.h"
 #include "userdata/trackable_user_context.h"
 #include "userdata/trackable_user_context_tracker.h"
@@ -47,37 +45,6 @@ class AccountJsonError : public Error {
 };
 
 // --- bytes as text ---
-
-std::optional<std::vector<uint8_t>> FromHex(std::string_view text) {
-    std::vector<uint8_t> bytes;
-    int high = -1;
-    for (char c : text) {
-        if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
-        int digit = -1;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-        if (digit < 0) return std::nullopt;
-        if (high < 0) {
-            high = digit;
-        } else {
-            bytes.push_back(static_cast<uint8_t>(high * 16 + digit));
-            high = -1;
-        }
-    }
-    if (high >= 0) return std::nullopt;
-    return bytes;
-}
-
-std::string ToHex(const std::vector<uint8_t>& bytes) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string text;
-    for (uint8_t byte : bytes) {
-        text += kDigits[byte >> 4];
-        text += kDigits[byte & 15];
-    }
-    return text;
-}
 
 std::string Trim(std::string text) {
     const auto first = text.find_first_not_of(" \t\r\n");
@@ -537,7 +504,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, size_t
 
 int Decode(CommandContext& context, bool changes, const Options& options) {
     const std::string text = Trim(options.source ? *options.source : ReadAll(context.in));
-    std::optional<std::vector<uint8_t>> bytes = options.hex ? FromHex(text) : TryBase64Decode(text);
+    std::optional<std::vector<uint8_t>> bytes = BytesFromText(text, options.hex);
     if (!bytes) {
         context.err << "qel-tool account: the input is not " << (options.hex ? "hex" : "Base64") << " text\n";
         return kExitBadInput;
@@ -569,20 +536,11 @@ int Decode(CommandContext& context, bool changes, const Options& options) {
 }
 
 int Encode(CommandContext& context, const Options& options) {
-    std::string text;
-    if (options.source) {
-        std::ifstream file(*options.source, std::ios::binary);
-        if (!file) {
-            context.err << "qel-tool account: cannot read " << *options.source << "\n";
-            return kExitBadInput;
-        }
-        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    } else {
-        text = ReadAll(context.in);
-    }
+    const std::optional<std::string> text = ReadFileOrInput(context, options.source, "account");
+    if (!text) return kExitBadInput;
     std::vector<uint8_t> bytes;
     try {
-        const Json json = platform::json::Parse(text);
+        const Json json = platform::json::Parse(*text);
         const Node root{json, "$"};
         const auto form = root.At("Form").Text();
         if (form == "Snapshot") {
@@ -597,7 +555,7 @@ int Encode(CommandContext& context, const Options& options) {
         context.err << "qel-tool account: " << error.what() << "\n";
         return kExitBadInput;
     }
-    context.out << (options.hex ? ToHex(bytes) : Base64Encode(bytes)) << "\n";
+    context.out << BytesToText(bytes, options.hex) << "\n";
     return context.out ? kExitOk : kExitFailed;
 }
 
