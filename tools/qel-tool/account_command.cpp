@@ -145,6 +145,50 @@ Json ChangedFieldsJson(const Changes& changes, const Fields& fields) {
     return json;
 }
 
+// --- the dictionaries of an account ---
+
+// One dictionary: its JSON name in a snapshot and in a change set, the context's getter and setter,
+// and its tracker in a change set.
+template <class K, class V>
+struct DictionaryPart {
+    using Key = K;
+    using Value = V;
+    const char* name;
+    const char* trackerName;
+    const std::shared_ptr<TrackableDictionary<K, V>>& (Model::TrackableUserContext::*get)() const;
+    void (Model::TrackableUserContext::*set)(std::shared_ptr<TrackableDictionary<K, V>>);
+    std::shared_ptr<TrackableDictionaryTracker<K, V>> Model::TrackableUserContextTracker::*tracker;
+};
+
+using Context = Model::TrackableUserContext;
+using ContextChanges = Model::TrackableUserContextTracker;
+
+// In the order the JSON lists them.
+const auto kDictionaries = std::tuple{
+    DictionaryPart{"Characters", "CharactersTracker", &Context::Characters, &Context::SetCharacters,
+                   &ContextChanges::CharactersTracker},
+    DictionaryPart{"Scenarios", "ScenariosTracker", &Context::Scenarios, &Context::SetScenarios,
+                   &ContextChanges::ScenariosTracker},
+    DictionaryPart{"PaymentTypeTransactionCount", "PaymentTypeTransactionCountTracker",
+                   &Context::PaymentTypeTransactionCount, &Context::SetPaymentTypeTransactionCount,
+                   &ContextChanges::PaymentTypeTransactionCountTracker},
+    DictionaryPart{"PackageProductState", "PackageProductStateTracker", &Context::PackageProductState,
+                   &Context::SetPackageProductState, &ContextChanges::PackageProductStateTracker},
+    DictionaryPart{"RewardedAds", "RewardedAdsTracker", &Context::RewardedAds, &Context::SetRewardedAds,
+                   &ContextChanges::RewardedAdsTracker},
+    DictionaryPart{"Subscriptions", "SubscriptionsTracker", &Context::Subscriptions, &Context::SetSubscriptions,
+                   &ContextChanges::SubscriptionsTracker},
+    DictionaryPart{"PlayLogs", "PlayLogsTracker", &Context::PlayLogs, &Context::SetPlayLogs,
+                   &ContextChanges::PlayLogsTracker},
+};
+
+// The members of a form: "Form", its two records, then its dictionaries.
+std::vector<std::string_view> FormMembers(std::string_view user, std::string_view statistics, bool changes) {
+    std::vector<std::string_view> names{"Form", user, statistics};
+    ForEachField(kDictionaries, [&](const auto& part) { names.emplace_back(changes ? part.trackerName : part.name); });
+    return names;
+}
+
 template <class R>
 Json RecordJson(const std::shared_ptr<const R>& record);
 
@@ -196,13 +240,7 @@ Json SnapshotJson(const Model::TrackableUserContext& uc) {
     Json json{{"Form", "Snapshot"}};
     json["User"] = uc.User() ? FieldsJson(*uc.User(), kUserFields) : Json(nullptr);
     json["Statistics"] = uc.Statistics() ? FieldsJson(*uc.Statistics(), kStatisticsFields) : Json(nullptr);
-    json["Characters"] = DictionaryJson(uc.Characters().get());
-    json["Scenarios"] = DictionaryJson(uc.Scenarios().get());
-    json["PaymentTypeTransactionCount"] = DictionaryJson(uc.PaymentTypeTransactionCount().get());
-    json["PackageProductState"] = DictionaryJson(uc.PackageProductState().get());
-    json["RewardedAds"] = DictionaryJson(uc.RewardedAds().get());
-    json["Subscriptions"] = DictionaryJson(uc.Subscriptions().get());
-    json["PlayLogs"] = DictionaryJson(uc.PlayLogs().get());
+    ForEachField(kDictionaries, [&](const auto& part) { json[part.name] = DictionaryJson((uc.*part.get)().get()); });
     return json;
 }
 
@@ -231,13 +269,8 @@ Json ChangesJson(const Model::TrackableUserContextTracker& tracker) {
         tracker.StatisticsTracker
             ? ChangedFieldsJson(*StatisticsChanges::Convert(tracker.StatisticsTracker.get()), kStatisticsFields)
             : Json(nullptr);
-    json["CharactersTracker"] = ChangeListJson(tracker.CharactersTracker);
-    json["ScenariosTracker"] = ChangeListJson(tracker.ScenariosTracker);
-    json["PaymentTypeTransactionCountTracker"] = ChangeListJson(tracker.PaymentTypeTransactionCountTracker);
-    json["PackageProductStateTracker"] = ChangeListJson(tracker.PackageProductStateTracker);
-    json["RewardedAdsTracker"] = ChangeListJson(tracker.RewardedAdsTracker);
-    json["SubscriptionsTracker"] = ChangeListJson(tracker.SubscriptionsTracker);
-    json["PlayLogsTracker"] = ChangeListJson(tracker.PlayLogsTracker);
+    ForEachField(kDictionaries,
+                 [&](const auto& part) { json[part.trackerName] = ChangeListJson(tracker.*part.tracker); });
     return json;
 }
 
@@ -421,8 +454,7 @@ std::shared_ptr<TrackableDictionary<K, V>> ReadDictionary(const Node& node) {
 }
 
 std::shared_ptr<Model::TrackableUserContext> ReadSnapshot(const Node& root) {
-    root.OnlyMembers({"Form", "User", "Statistics", "Characters", "Scenarios", "PaymentTypeTransactionCount",
-                      "PackageProductState", "RewardedAds", "Subscriptions", "PlayLogs"});
+    root.OnlyMembers(FormMembers("User", "Statistics", /*changes=*/false));
     auto uc = std::make_shared<Model::TrackableUserContext>();
     const Node user = root.At("User");
     if (user.IsNull()) {
@@ -436,14 +468,10 @@ std::shared_ptr<Model::TrackableUserContext> ReadSnapshot(const Node& root) {
     } else {
         ReadFields(statistics, *uc->Statistics(), kStatisticsFields);
     }
-    uc->SetCharacters(ReadDictionary<int32_t, std::shared_ptr<const Model::UserCharacter>>(root.At("Characters")));
-    uc->SetScenarios(ReadDictionary<int32_t, std::shared_ptr<const Model::UserScenario>>(root.At("Scenarios")));
-    uc->SetPaymentTypeTransactionCount(ReadDictionary<uint8_t, uint64_t>(root.At("PaymentTypeTransactionCount")));
-    uc->SetPackageProductState(ReadDictionary<uint8_t, uint64_t>(root.At("PackageProductState")));
-    uc->SetRewardedAds(ReadDictionary<int32_t, std::shared_ptr<const Model::UserRewardedAd>>(root.At("RewardedAds")));
-    uc->SetSubscriptions(
-        ReadDictionary<int32_t, std::shared_ptr<const Model::UserSubscription>>(root.At("Subscriptions")));
-    uc->SetPlayLogs(ReadDictionary<int32_t, std::shared_ptr<const Model::UserPlayLogData>>(root.At("PlayLogs")));
+    ForEachField(kDictionaries, [&](const auto& part) {
+        using Part = std::remove_cvref_t<decltype(part)>;
+        ((*uc).*part.set)(ReadDictionary<typename Part::Key, typename Part::Value>(root.At(part.name)));
+    });
     return uc;
 }
 
@@ -465,9 +493,7 @@ std::shared_ptr<TrackableDictionaryTracker<K, V>> ReadChangeList(const Node& nod
 }
 
 std::shared_ptr<Model::TrackableUserContextTracker> ReadChanges(const Node& root) {
-    root.OnlyMembers({"Form", "UserTracker", "StatisticsTracker", "CharactersTracker", "ScenariosTracker",
-                      "PaymentTypeTransactionCountTracker", "PackageProductStateTracker", "RewardedAdsTracker",
-                      "SubscriptionsTracker", "PlayLogsTracker"});
+    root.OnlyMembers(FormMembers("UserTracker", "StatisticsTracker", /*changes=*/true));
     auto tracker = std::make_shared<Model::TrackableUserContextTracker>();
     const Node user = root.At("UserTracker");
     if (user.IsNull()) {
@@ -485,19 +511,10 @@ std::shared_ptr<Model::TrackableUserContextTracker> ReadChanges(const Node& root
         ReadChangedFields(statistics, changes, kStatisticsFields);
         tracker->StatisticsTracker = StatisticsChanges::Convert(&changes);
     }
-    tracker->CharactersTracker =
-        ReadChangeList<int32_t, std::shared_ptr<const Model::UserCharacter>>(root.At("CharactersTracker"));
-    tracker->ScenariosTracker =
-        ReadChangeList<int32_t, std::shared_ptr<const Model::UserScenario>>(root.At("ScenariosTracker"));
-    tracker->PaymentTypeTransactionCountTracker =
-        ReadChangeList<uint8_t, uint64_t>(root.At("PaymentTypeTransactionCountTracker"));
-    tracker->PackageProductStateTracker = ReadChangeList<uint8_t, uint64_t>(root.At("PackageProductStateTracker"));
-    tracker->RewardedAdsTracker =
-        ReadChangeList<int32_t, std::shared_ptr<const Model::UserRewardedAd>>(root.At("RewardedAdsTracker"));
-    tracker->SubscriptionsTracker =
-        ReadChangeList<int32_t, std::shared_ptr<const Model::UserSubscription>>(root.At("SubscriptionsTracker"));
-    tracker->PlayLogsTracker =
-        ReadChangeList<int32_t, std::shared_ptr<const Model::UserPlayLogData>>(root.At("PlayLogsTracker"));
+    ForEachField(kDictionaries, [&](const auto& part) {
+        using Part = std::remove_cvref_t<decltype(part)>;
+        (*tracker).*part.tracker = ReadChangeList<typename Part::Key, typename Part::Value>(root.At(part.trackerName));
+    });
     return tracker;
 }
 
