@@ -1,5 +1,6 @@
 // A gem pack bought through the shop in the real terminal front end at 80x24, against the game server
-// that scripts/play starts, opened from `qel --ui-demo`.
+// that scripts/play starts, opened from `qel --ui-demo` through the start-up and the scenario
+// selection's gem button.
 
 #include <unistd.h>
 
@@ -35,11 +36,12 @@ TEST(ShopDemoTest, AGemPackIsBoughtThroughTheShopByKeys) {
         ui.SendKeys("5");
         ASSERT_FALSE(ui.WaitFor("화면을 누르면 시작합니다", 600).empty()) << ui.Capture();
         ui.SendKeys("Space");
-        std::string screen = ui.WaitFor("[s] 상점", 300);
+        // A new account starts with the scenario selection, whose gem button opens the shop.
+        std::string screen = ui.WaitFor("[g] 보석 구매", 300);
         ASSERT_FALSE(screen.empty()) << ui.Capture();
 
         // The shop opens with the store's prices once the server agreed.
-        ui.SendKeys("s");
+        ui.SendKeys("g");
         screen = ui.WaitFor("보석 한 줌", 300);
         ASSERT_FALSE(screen.empty()) << ui.Capture();
         EXPECT_NE(screen.find("오늘 남은 개수 : 5"), std::string::npos) << screen;
@@ -60,7 +62,11 @@ TEST(ShopDemoTest, AGemPackIsBoughtThroughTheShopByKeys) {
         ui.SendKeys("Enter");
         ASSERT_FALSE(ui.WaitForAbsence("구매를 완료했습니다.", 300).empty()) << ui.Capture();
 
+        // Back at the selection, its top bar counts the gems the server granted: 100 more.
         ui.SendKeys("Escape");
+        screen = ui.WaitForAbsence("보석 한 줌", 300);
+        ASSERT_FALSE(screen.empty()) << ui.Capture();
+        EXPECT_NE(screen.find(" 200 "), std::string::npos) << screen;
         ui.SendKeys("q");
         ASSERT_FALSE(ui.WaitFor("Quit?", 300).empty()) << ui.Capture();
         ui.SendKeys("y");
