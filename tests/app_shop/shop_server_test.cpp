@@ -9,6 +9,7 @@
 
 #include "app/services/advert_manager.h"
 #include "app/services/i_analytics_event_logger.h"
+#include "app/store/not_enough_gem_message_handler.h"
 #include "app_store/store_fixture.h"
 #include "core/enum_names.h"
 #include "core/nls.h"
@@ -167,6 +168,28 @@ TEST(ShopServer, TheFirstOfTwoQuickOpeningsOpensAndTheSecondShowsTheChannelsRefu
         }
     }
     EXPECT_EQ(boxes, std::vector<std::string>{Nls::Str(ResultCode::RequestQueueFull)});
+}
+
+TEST(ShopServer, TheNotEnoughGemsPromptOpensTheShopOnlyOnYes) {
+    ShopWorld world;
+    NotEnoughGemMessageHandler prompt(&world.handler);
+    for (const Answer answer : {Answer::No, Answer::None}) {
+        SCOPED_TRACE(static_cast<int>(answer));
+        world.answers.Then(answer);
+        prompt.Show();
+        world.Frames(10);
+        EXPECT_EQ(world.Shop(), nullptr);
+        EXPECT_EQ(world.analytics.Count("EnterShop"), 0);
+    }
+    world.answers.Then(Answer::Yes);
+    prompt.Show();
+    world.Pump([&] { return world.Shop() != nullptr; }, 20);
+    ASSERT_EQ(world.answers.Answered().size(), 3u);
+    EXPECT_EQ(world.answers.Answered()[0].title, Nls::Str("보석 부족"));
+    EXPECT_EQ(world.answers.Answered()[0].message,
+              Nls::Str("현재 보유한 보석이 부족합니다.") + "\n" + Nls::Str("(상점에서 무료로 얻거나 구매할 수 있습니다.)") +
+                  "\n" + Nls::Str("상점으로 이동하시겠습니까?"));
+    EXPECT_EQ(world.analytics.Count("EnterShop"), 1);
 }
 
 TEST(ShopServer, FreeGemAdGrantsGemsWithinItsDailyLimitAndIsRefusedPastIt) {
