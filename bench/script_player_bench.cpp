@@ -77,7 +77,8 @@ void BM_PlayOneSampleEventAtTheFastPace(benchmark::State& state) {
     });
     auto language = NlsScript::SetLanguage(LanguageCode::Korean, /*force=*/true);
     ui.StepFrames(2);
-    const std::string scriptText = ReadFile(fs::path(QEL_SOURCE_DIR) / "content/scripts" / (std::to_string(kEventId) + ".json"));
+    const std::string scriptText =
+        ReadFile(fs::path(QEL_SOURCE_DIR) / "content/scripts" / (std::to_string(kEventId) + ".json"));
     const auto row = GD::StageEvent::Table()->TryGet(kEventId);
 
     ScriptServices services;
@@ -132,7 +133,8 @@ void BM_PlayOneSampleEventAtTheFastPace(benchmark::State& state) {
         }
     }
     state.SetItemsProcessed(state.iterations());
-    state.counters["frames/event"] = benchmark::Counter(static_cast<double>(frames) / static_cast<double>(state.iterations()));
+    state.counters["frames/event"] =
+        benchmark::Counter(static_cast<double>(frames) / static_cast<double>(state.iterations()));
     screen.Destroy();
     NlsScript::Reset();
 }

@@ -5,8 +5,8 @@
 #include "adventure/script_player/do_script_actor.h"
 #include "adventure/script_player/script_actors.h"
 #include "adventure_player/player_world.h"
-#include "battle/battle_controller.h"
 #include "app/services/localization_manager.h"
+#include "battle/battle_controller.h"
 #include "core/game_event.h"
 #include "core/nls.h"
 #include "data/character.h"
@@ -217,8 +217,8 @@ TEST_F(ScriptPlayerTest, AClosedActionSaysWhichOfItsConditionsFail) {
     // In the player's language, the operand where the language puts it.
     Nls::LoadTableFromText(LanguageCode::English, "{0} {1} 이상 필요\tNeeds {1} {0} or more\n", /*forceReload=*/true);
     ASSERT_TRUE(Nls::SetLanguage(LanguageCode::English));
-    const StageEventScript priced =
-        StageEventScriptReader::Read(R"({"Contents": [{"Choice": [{"NlsOrder": 2, "Conditions": [{"Spend": {"Hp": 80}}]}]}]})");
+    const StageEventScript priced = StageEventScriptReader::Read(
+        R"({"Contents": [{"Choice": [{"NlsOrder": 2, "Conditions": [{"Spend": {"Hp": 80}}]}]}]})");
     EXPECT_EQ(ActionScriptButton::ReasonString(
                   dynamic_cast<const ChoiceElement&>(*priced.Contents.at(0)).Choice.at(0)->Conditions, state),
               "Needs 80 체력 or more");
@@ -251,8 +251,8 @@ TEST_F(ScriptPlayerTest, ALanguageChangeRemakesEveryTextOfTheEvent) {
     ASSERT_TRUE(writer->IsTyping());
     auto english = NlsScript::SetLanguage(LanguageCode::English, /*force=*/true);
     ASSERT_TRUE(ui.StepUntil([&] { return english.IsDone(); }));
-    Nls::LoadTableFromText(LanguageCode::English,
-                           "{0} {1} 이상 필요\tNeeds {1} {0} or more\n다음\tNext\n", /*forceReload=*/true);
+    Nls::LoadTableFromText(LanguageCode::English, "{0} {1} 이상 필요\tNeeds {1} {0} or more\n다음\tNext\n",
+                           /*forceReload=*/true);
     ASSERT_TRUE(Nls::SetLanguage(LanguageCode::English));
     LocalizationManager::PatchTable(*values, "ValueTable.1010105.Name\t체력\tHP\n");
     changed->Raise();

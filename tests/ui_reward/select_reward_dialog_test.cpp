@@ -15,8 +15,8 @@
 #include "data/item.h"
 #include "data/pellan_support/result_code.h"
 #include "data/reward.h"
-#include "data/table_type.h"
 #include "data/stage_event_conditional/i_state_parameters.h"
+#include "data/table_type.h"
 #include "data/value.h"
 #include "protocol/message/pq_refresh_reward.h"
 #include "protocol/message/pq_refresh_reward_with_ad.h"
@@ -421,8 +421,9 @@ TEST_F(SelectRewardDialogTest, ALanguageChangeRemakesTheTitleTheCardsAndTheButto
                            "새로고침\tRefresh\n보석\tGems\n포기\tGive up\n광고 보고 새로고침\tRefresh with an ad\n",
                            /*forceReload=*/true);
     ASSERT_TRUE(Nls::SetLanguage(LanguageCode::English));
-    LocalizationManager::PatchTable(*values, "ValueTable.1010101.Name\t-\tAttack\nValueTable.1010101.Desc\t-\tHits harder\n"
-                                             "ValueTable.1010102.Name\t-\tDefense\n");
+    LocalizationManager::PatchTable(*values,
+                                    "ValueTable.1010101.Name\t-\tAttack\nValueTable.1010101.Desc\t-\tHits harder\n"
+                                    "ValueTable.1010102.Name\t-\tDefense\n");
     LocalizationManager::PatchTable(*rewards, "RewardTable.2020001.Title\t-\tTake one spoil\n");
     changed->Raise();
     EXPECT_EQ(text("Title"), "Take one spoil");

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/application_component.h"
 #include "adventure/stage_context.h"
+#include "app/application_component.h"
 #include "app/g.h"
 #include "data/design_tables.h"
 #include "data/game_rule.h"
@@ -78,8 +78,8 @@ class SelectRewardLoopbackTest : public testing::DialogTest {
 
     // The server with a new account of kStartGems event gems, signed up and logged in through the channel.
     void Enter(const std::string& faults) {
-        auto options = test::ServerProcess::Options().WithSettings(
-            R"({"newAccount": {"gemEvent": )" + std::to_string(kStartGems) + "}}");
+        auto options = test::ServerProcess::Options().WithSettings(R"({"newAccount": {"gemEvent": )" +
+                                                                   std::to_string(kStartGems) + "}}");
         const auto assets = test::ServerProcess::PackedAssets();
         ASSERT_TRUE(assets.has_value()) << "the packed sample content is missing";
         options.WithAssets(*assets);
@@ -95,7 +95,8 @@ class SelectRewardLoopbackTest : public testing::DialogTest {
         G::SetGameComponent(game);
 
         std::optional<bool> loaded;
-        auto loading = endPoint->ProcessLoadServiceConfig([&](bool ok, std::optional<std::string>) { loaded = ok; }, http);
+        auto loading =
+            endPoint->ProcessLoadServiceConfig([&](bool ok, std::optional<std::string>) { loaded = ok; }, http);
         Pump([&] { return loading.IsDone(); });
         ASSERT_TRUE(loaded.value_or(false));
         connection = std::make_shared<HttpConnection>(endPoint, owner, http, "Android", "0.1.0");
@@ -282,8 +283,11 @@ INSTANTIATE_TEST_SUITE_P(
                     0,
                     kStartGems - kActOnePrice},
         RefreshCase{"NeverDelivered",
-                    R"({"endpoint": "gateway", "message": "PqRefreshReward", "fault": "drop", "count": -1})", false,
-                    {"failed", "failed", "failed"}, 0, kStartGems},
+                    R"({"endpoint": "gateway", "message": "PqRefreshReward", "fault": "drop", "count": -1})",
+                    false,
+                    {"failed", "failed", "failed"},
+                    0,
+                    kStartGems},
         RefreshCase{"AnotherCopy", "", true, {"integrity"}, 2, kStartGems}),
     [](const ::testing::TestParamInfo<RefreshCase>& info) { return std::string(info.param.name); });
 

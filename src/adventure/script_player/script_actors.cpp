@@ -10,8 +10,8 @@
 #include "base/format.h"
 #include "core/simple_async_handle.h"
 #include "data/game_rule.h"
-#include "data/stage_event_conditional/conditional_reason.h"
 #include "data/pellan_support/play_log_rule.h"
+#include "data/stage_event_conditional/conditional_reason.h"
 #include "platform/json/json.h"
 #include "platform/task/awaitables.h"
 #include "platform/task/frame_loop.h"
@@ -218,9 +218,8 @@ void ActionScriptButton::SetText() {
 void ActionScriptButton::ShowReason(bool pressable) {
     auto* text = _reasonText.Get();
     if (text == nullptr) return;
-    const std::string reason = pressable || !Action || _param == nullptr
-                                   ? std::string()
-                                   : ReasonString(Action->Conditions, *_param);
+    const std::string reason =
+        pressable || !Action || _param == nullptr ? std::string() : ReasonString(Action->Conditions, *_param);
     text->SetText(reason.empty() ? std::string() : "— " + reason);
     text->GetNode().SetActive(!reason.empty());
 }
