@@ -140,13 +140,6 @@ TEST_P(ContentPackerProblemTest, NamesTheFileAndThePath) {
     EXPECT_FALSE(fs::exists(copy.Assets())) << "nothing is written while a problem remains";
 }
 
-// The line a key appended to the English string table lands on: the table grows with the game.
-const std::string kAppendedEnglishLine = [] {
-    std::ifstream in(fs::path(QEL_SOURCE_DIR) / "content/localization/NlsString@en.txt");
-    const auto lines = std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n');
-    return "line " + std::to_string(lines + 1);
-}();
-
 const Breakage Breakages[] = {
     {"UnknownMember", "tables/SkillTable.json",
      [](const ContentCopy& c) { c.Edit("tables/SkillTable.json", [](Json& d) { d[2]["Prerequsite"] = 1; }); },
@@ -258,9 +251,10 @@ const Breakage Breakages[] = {
      "", "the packer writes this file"},
     {"TranslationKeyTwice", "localization/NlsString@en.txt",
      [](const ContentCopy& c) {
-         c.Write("localization/NlsString@en.txt", c.Read("localization/NlsString@en.txt") + "알림\tNotice again\n");
+         // Put first, so the table's own first line is the second translation whatever the table's length.
+         c.Write("localization/NlsString@en.txt", "알림\tNotice again\n" + c.Read("localization/NlsString@en.txt"));
      },
-     kAppendedEnglishLine.c_str(), "the key is already translated at line 1"},
+     "line 2", "the key is already translated at line 1"},
     {"SymbolicKeyMissingInALanguage", "localization/NlsString@ko.txt",
      [](const ContentCopy& c) {
          c.Write("localization/NlsString@en.txt", c.Read("localization/NlsString@en.txt") + "@Extra.Key\tExtra\n");
