@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "adventure/saved_adventure.h"
+#include "core/aes_encryptor.h"
 #include "platform/settings/stored_settings.h"
 #include "server/database_peek.h"
 
@@ -157,6 +159,30 @@ std::vector<std::string> GameHarness::StoredKeys(const std::string& prefix) cons
         if (key.starts_with(prefix)) keys.push_back(key);
     }
     return keys;
+}
+
+std::string GameHarness::SavedRunPassPhrase() const {
+    auto account = StoredAccount();
+    if (!account) throw std::runtime_error("GameHarness: the server holds no account");
+    return Vrel::Game::SavedAdventure::MakeContextEncryptorKey(account->User()->Tag());
+}
+
+std::optional<nlohmann::ordered_json> GameHarness::SavedRun() const {
+    const std::string cipher = StoredSetting(kGameContextKey);
+    if (cipher.empty()) return std::nullopt;
+    const AesEncryptor encryptor(SavedRunPassPhrase(), AesEncryptor::KeySize::KeySize128);
+    const auto text = encryptor.Decrypt(cipher);
+    if (!text) return std::nullopt;
+    auto json = nlohmann::ordered_json::parse(*text, nullptr, /*allow_exceptions=*/false);
+    if (json.is_discarded()) return std::nullopt;
+    return json;
+}
+
+void GameHarness::WriteSavedRun(const nlohmann::ordered_json& run) {
+    const AesEncryptor encryptor(SavedRunPassPhrase(), AesEncryptor::KeySize::KeySize128);
+    const auto cipher = encryptor.Encrypt(run.dump());
+    if (!cipher) throw std::runtime_error("GameHarness: the saved run does not encrypt");
+    SetStoredSetting(kGameContextKey, *cipher);
 }
 
 std::vector<std::string> ScreenRows(const std::string& screen) {

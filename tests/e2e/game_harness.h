@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "support/server_process.h"
 #include "tmux_session.h"
 #include "userdata/vrel_user_extensions.h"
@@ -73,10 +75,18 @@ class GameHarness {
     void SetStoredSetting(const std::string& key, const std::string& value);
     // Every stored key that starts with prefix.
     std::vector<std::string> StoredKeys(const std::string& prefix) const;
+    // The saved run of the server's account, decrypted: its JSON, or none when there is no saved
+    // run or it does not decrypt. Writing puts it back encrypted, as the game would have.
+    std::optional<nlohmann::ordered_json> SavedRun() const;
+    void WriteSavedRun(const nlohmann::ordered_json& run);
     // The game's log file.
     std::filesystem::path LogFile() const { return _home / "state" / "qel" / "qel.log"; }
 
+    static constexpr const char* kGameContextKey = "Qel:Localhost:GameContext";
+
   private:
+    std::string SavedRunPassPhrase() const;
+
     Options _options;
     std::filesystem::path _home;
     std::filesystem::path _data;
