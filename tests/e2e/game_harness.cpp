@@ -3,7 +3,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -183,6 +185,63 @@ void GameHarness::WriteSavedRun(const nlohmann::ordered_json& run) {
     const auto cipher = encryptor.Encrypt(run.dump());
     if (!cipher) throw std::runtime_error("GameHarness: the saved run does not encrypt");
     SetStoredSetting(kGameContextKey, *cipher);
+}
+
+bool Shows(const std::string& screen, const std::string& text) {
+    return screen.find(text) != std::string::npos;
+}
+
+namespace {
+
+// The keys of live buttons the screen shows as "[1]" … "[9]", in screen order.
+std::vector<std::string> NumberKeys(const std::string& screen) {
+    std::vector<std::string> keys;
+    for (size_t at = screen.find('['); at != std::string::npos; at = screen.find('[', at + 1)) {
+        if (at + 2 < screen.size() && screen[at + 1] >= '1' && screen[at + 1] <= '9' && screen[at + 2] == ']')
+            keys.emplace_back(1, screen[at + 1]);
+    }
+    return keys;
+}
+
+std::string NextKey(const std::string& screen, int unchanged) {
+    if (Shows(screen, "[n] 포기") || Shows(screen, "3막 진입 성공")) return "n";
+    if (Shows(screen, "[y]") && Shows(screen, "[n]")) return "y";
+    if (Shows(screen, "[Enter] 확인") || Shows(screen, "[Enter] 닫기") || Shows(screen, "[Enter] 다음")) return "Enter";
+    const std::vector<std::string> numbers = NumberKeys(screen);
+    if (Shows(screen, "▸ 차례") && !numbers.empty()) return numbers[static_cast<size_t>(unchanged) % numbers.size()];
+    if (!numbers.empty()) return numbers[static_cast<size_t>(unchanged / 2) % numbers.size()];
+    return "Space";
+}
+
+}  // namespace
+
+std::string PlayUntil(TmuxSession& session, const std::function<bool(const std::string&)>& stop, int maxKeys) {
+    std::string last;
+    int unchanged = 0;
+    int moving = 0;
+    for (int keys = 0; keys < maxKeys;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        const std::string screen = session.Capture();
+        if (stop(screen)) return screen;
+        if (screen != last) {
+            last = screen;
+            unchanged = 0;
+            // Still moving (text typing, a turn playing out): let it settle, or tap when it goes on.
+            if (++moving < 20) continue;
+            session.SendKeys("Space");
+            moving = 0;
+            ++keys;
+            continue;
+        }
+        moving = 0;
+        session.SendKeys(NextKey(screen, unchanged++));
+        ++keys;
+    }
+    return {};
+}
+
+std::string PlayUntil(TmuxSession& session, const std::string& text, int maxKeys) {
+    return PlayUntil(session, [&text](const std::string& screen) { return Shows(screen, text); }, maxKeys);
 }
 
 std::vector<std::string> ScreenRows(const std::string& screen) {

@@ -12,6 +12,7 @@
 //   auto account = game.StoredAccount();   // the server's copy, read from its database
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -93,6 +94,15 @@ class GameHarness {
     test::ServerProcess _server;
     std::unique_ptr<TmuxSession> _session;
 };
+
+// A player that presses what the screen offers until stop holds for the screen: it declines the
+// last-chance advert and the rating prompt, answers other questions yes, goes on where the text
+// asks, uses the character's skills in turn, takes the first offered choice (the next one when a
+// key changed nothing) and taps through typing text. The screen where stop held, or empty after
+// maxKeys keys.
+std::string PlayUntil(TmuxSession& screen, const std::function<bool(const std::string&)>& stop, int maxKeys = 2000);
+std::string PlayUntil(TmuxSession& screen, const std::string& text, int maxKeys = 2000);
+bool Shows(const std::string& screen, const std::string& text);
 
 // Rows of a screen capture.
 std::vector<std::string> ScreenRows(const std::string& screen);
