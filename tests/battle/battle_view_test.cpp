@@ -115,6 +115,10 @@ TEST_F(BattleViewTest, BattlePlayedByKeysThroughTheFightRoad) {
     ASSERT_FALSE(outcome);
     ui.StepSeconds(0.5);
     ExpectScreen(term.ScreenText(), "battle_first_choice");
+    // Wider: the fighters side by side.
+    term.Resize(120, 40);
+    ExpectScreen(term.ScreenText(), "battle_120x40");
+    term.Resize(80, 24);
 
     // The back key never ends the fight.
     term.PressEscape();
