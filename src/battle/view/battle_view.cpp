@@ -37,6 +37,12 @@ CombatEntryView& BuildFighter(const ui::TemplateBuilder& parent, const std::stri
     statusLine = &body.AddText("Status");
     view._marks = &body.AddText("Marks");
     view._motion = &body.AddText("Motion");
+    // The picture's anchors, placed from its bone, and the particle effects on them.
+    ui::TemplateBuilder anchors = fighter.AddGroup("Anchors");
+    view._headTf = &anchors.AddGroup("HeadTf").GetNode();
+    view._centerTf = &anchors.AddGroup("CenterTf").GetNode();
+    view._weaponTf = &anchors.AddGroup("WeaponTf").GetNode();
+    view._entryViewIllustEffect = &EntryViewIllustEffect::Build(fighter);
     return view;
 }
 
