@@ -1,7 +1,7 @@
 #pragma once
 
 // The whole start-up in process against the real loopback server: the entry, title and
-// "starting" screens on a headless scene, the game's own HTTP client, a device, stored
+// "starting" (main) screens on a headless scene, the game's own HTTP client, a device, stored
 // settings and simulated game services of the test's own. The asset root holds only what the
 // application ships (the App folder); every table arrives through the "preload" download.
 
@@ -25,6 +25,7 @@
 #include "platform/services/signed_code.h"
 #include "platform/term/terminal_driver.h"
 #include "support/server_process.h"
+#include "ui/dialogs/select_scenario_dialog.h"
 #include "userdata/trackable_user_context_keeper.h"
 
 namespace qel::testing {
@@ -133,6 +134,15 @@ class TitleTest : public AppTest {
             return quits > 0 || title == nullptr || title->IsBoxShowing() || title->WaitingForTouch();
         });
     }
+
+    // The active dialog of class T anywhere in the scene, or null.
+    template <class T>
+    T* ShownDialog() const {
+        for (platform::ui::Node* root : ui.GetScene().Roots())
+            if (T* found = root->GetComponentInChildren<T>()) return found;
+        return nullptr;
+    }
+    bool ScenarioSelectionShown() const { return ShownDialog<SelectScenarioDialog>() != nullptr; }
 
     std::string BoxTitle() const { return ui.ReadText("Title/Box/Title").value_or(""); }
     std::string BoxMessage() const { return ui.ReadText("Title/Box/Message").value_or(""); }

@@ -10,7 +10,6 @@
 
 #include "app/achievement_manager.h"
 #include "app/services/device_config.h"
-#include "app/title/starting_screen.h"
 #include "data/achievement.h"
 #include "platform/settings/stored_settings.h"
 #include "title_fixture.h"
@@ -53,10 +52,9 @@ TEST_F(TitleTest, AFirstStartSignsUpAGuestAndTheSecondLogsInAsTheSameGuest) {
     ExpectGoldenScreen("title_touch_to_start");
 
     TouchToStart();
-    const std::string starting = StartingScreen::Describe();
-    EXPECT_NE(starting.find(tag), std::string::npos) << starting;
-    EXPECT_NE(ui.ReadText("Starting/Account/Gems").value_or("").find("100"), std::string::npos);
-    ExpectGoldenScreen("starting");
+    // A new player: the main screen with the account's gems, and the scenario selection over it.
+    Pump([this] { return ScenarioSelectionShown(); });
+    EXPECT_EQ(ui.ReadText("Starting/Main/TopBar/Gem").value_or(""), "보석 100");
 
     // The guest token is kept encrypted under the end point's key, in a private file.
     const auto key = "Qel:Localhost:GuestAuthToken";

@@ -1,5 +1,6 @@
 // scripts/play for real in tmux, on this build: the server starts, the title comes, a touch
-// reaches the "starting" screen as a new guest, q and y quit, and the server is gone.
+// brings a new guest to the scenario selection over the main screen, q and y quit, and the
+// server is gone.
 
 #include <unistd.h>
 
@@ -29,7 +30,7 @@ bool ServerRunsOn(const fs::path& database) {
     return false;
 }
 
-TEST(PlayTest, TheTitleLeadsToTheStartingScreenAndTheServerStopsWithTheGame) {
+TEST(PlayTest, TheTitleLeadsToScenarioSelectionAndTheServerStopsWithTheGame) {
     if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
     const fs::path build(QEL_BINARY_DIR);
     const fs::path script = fs::path(QEL_SOURCE_DIR) / "scripts" / "play";
@@ -49,7 +50,7 @@ TEST(PlayTest, TheTitleLeadsToTheStartingScreenAndTheServerStopsWithTheGame) {
         ASSERT_NE(screen.find("Q E L"), std::string::npos) << screen;
         EXPECT_TRUE(ServerRunsOn(database));
         session.SendKeys("Space");
-        screen = session.WaitFor("모험을 시작합니다", 300);
+        screen = session.WaitFor("시나리오 선택", 300);
         EXPECT_NE(screen.find("보석 100"), std::string::npos) << screen;
         session.SendKeys("q");
         session.SendKeys("y");

@@ -16,7 +16,8 @@
 #include "app/services/localization_manager.h"
 #include "app/services/preferences.h"
 #include "app/services/resource_manager.h"
-#include "app/title/starting_screen.h"
+#include "adventure/main_scene/main_scene.h"
+#include "app/store/store_managers.h"
 #include "base/format.h"
 #include "core/clock.h"
 #include "core/language_code_helper.h"
@@ -238,8 +239,7 @@ void TitleScene::Exit(bool /*force*/) {
 }
 
 void TitleScene::OpenMarketUrl() {
-    platform::Device& device = platform::Device::Current();
-    device.OpenUrl("https://play.google.com/store/apps/details?id=" + device.ApplicationIdentifier());
+    Vrel::Game::MainScene::OpenMarketUrl();
 }
 
 // --- the start-up ---
@@ -549,7 +549,10 @@ void RegisterTitleScreens(platform::AssetLoader& loader, TitleScene::Options opt
     if (!loader.Templates().Contains(GlobalObjects::TemplateAddress)) {
         platform::services::GameServices* services = options.services;
         GlobalObjects::RegisterTemplate(loader.Templates(), [services](ui::Node& root) {
-            if (ui::Node* managers = root.Find(GlobalObjects::ManagersName)) managers->AddComponent<AchievementManager>(services);
+            ui::Node* managers = root.Find(GlobalObjects::ManagersName);
+            if (managers == nullptr) return;
+            managers->AddComponent<AchievementManager>(services);
+            AddStoreManagers(*managers);
         });
     }
     loader.SetScreenUnloadHook([roots](const std::string&) {
@@ -566,10 +569,25 @@ void RegisterTitleScreens(platform::AssetLoader& loader, TitleScene::Options opt
         roots->current = &root;
         root.AddComponent<TitleScene>(options).BuildUi();
     });
-    loader.RegisterScreen(std::string(TitleScene::StartingScreenName), [roots] {
+    loader.RegisterScreen(std::string(TitleScene::StartingScreenName), [roots, &loader] {
         ui::Node& root = ui::Node::CreateRoot("Starting", ui::Scene::Current());
         roots->current = &root;
-        root.AddComponent<StartingScreen>().BuildUi();
+        Vrel::Game::MainScene::Options main;
+        main.loader = &loader;
+        // The title's picture stays over the main screen until the run's first dialog takes its place.
+        auto titleNode = std::make_shared<ui::WeakRef<ui::Node>>();
+        main.titleUi = [titleNode](bool shown) {
+            if (ui::Node* node = titleNode->Get()) node->SetActive(shown);
+        };
+        auto& scene = root.AddComponent<Vrel::Game::MainScene>(std::move(main));
+        scene.BuildUi();
+        ui::TemplateBuilder titleUi(ui::Node::Create("TitleUi", &root));
+        *titleNode = &titleUi.GetNode();
+        titleUi.AsPanel();
+        ui::TemplateBuilder column = titleUi.AddColumn("Column");
+        column.AddTitle("Logo", "Q E L");
+        column.AddText("Subtitle", Nls::Str("한 판의 모험, 한 권의 이야기"));
+        column.AddText("Prepare", Nls::Str("준비 중입니다"));
     });
 }
 
