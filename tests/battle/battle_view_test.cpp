@@ -21,7 +21,6 @@
 #include "data/value.h"
 #include "platform/term/terminal_driver.h"
 #include "platform/ui/template_builder.h"
-#include "ui/dialogs/character_info_dialog.h"
 #include "ui/dialogs/last_chance_dialog.h"
 #include "ui/message_box.h"
 #include "ui/ui_dialog_canvas.h"
@@ -83,7 +82,11 @@ class BattleViewTest : public BattleTest {
         FightRoad road;
         road.BuildContext = [context] { return context; };
         road.ApplyChanges = [this](const BattleContext&) { applied = true; };
-        road.OnPrepared = [this](BattleView& view) { this->view = &view; };
+        road.OnPrepared = [this](BattleView& view) {
+            this->view = &view;
+            // The first of the three hit sounds, every time.
+            view._monsterView->Random = view._playerView->Random = std::make_shared<LowestRandom>();
+        };
         platform::StartTask(owner, Run(std::move(road)));
     }
     platform::Task<> Run(FightRoad road) {
@@ -223,7 +226,6 @@ TEST_F(BattleViewTest, FightRoadReturnsItsChangesToTheRun) {
 }
 
 TEST_F(BattleViewTest, InfoKeyOpensTheFighterUnderTheCursor) {
-    RegisterInfoDialogTemplates();
     tables.Load<GameCommon::Data::Monster>(R"([{"Id": 2010001, "Identifier": "slime", "Name": "슬라임",
         "Attack": 8, "Hp": 30, "Desc": "말랑하다.", "Tip": "불에 약하다."}])");
     Vrel::Game::AdventureContext adventure;

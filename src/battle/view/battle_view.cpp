@@ -109,6 +109,8 @@ void BattleView::RegisterTemplate() {
         view._waitingCurtain = &curtain.GetNode();
         view.RefreshCursor();
     });
+    // The information dialogs the `i` key opens.
+    RegisterInfoDialogTemplates();
 }
 
 IFighterView& BattleView::MonsterView() {

@@ -106,7 +106,7 @@ std::string CombatEntryView::SoundOf(EntryViewState state) const {
         case EntryViewState::CastEffect:
             return Format("SFX_BT_CastEffect_{0}", side);
         case EntryViewState::Attacked:
-            return "SFX_BT_Attacked1";
+            return Format("SFX_BT_Attacked{0}", Random ? Random->NextInt(1, 4) : 1);
         case EntryViewState::DamagedByStatus:
             return "SFX_BT_DamagedByStatus";
         case EntryViewState::Dodged:

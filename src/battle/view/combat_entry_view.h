@@ -10,6 +10,7 @@
 
 #include "battle/i_battle_screen.h"
 #include "battle/view/entry_view_illust_effect.h"
+#include "core/random_generator.h"
 #include "platform/ui/component.h"
 #include "platform/ui/image.h"
 #include "platform/ui/material.h"
@@ -41,6 +42,8 @@ class CombatEntryView : public platform::ui::Component, public IFighterView {
 
     // Status visuals (particles, outline, lethargy, overlay, ghost) show only while this is on.
     bool StateEffects = true;
+    // Picks which of the three hit sounds plays; tests replace it for a steady trace.
+    std::shared_ptr<IRandomGenerator> Random = std::make_shared<StdRandomGenerator>();
 
     void Init(const std::string& name, const std::string& picture, const ICombatEntryBone& bone, int32_t maxHp,
               bool isPlayer, GameCommon::Data::ClassType classType) override;
@@ -57,7 +60,7 @@ class CombatEntryView : public platform::ui::Component, public IFighterView {
 
     // min(value / maxHp x 60 + 6, 25); 25 when maxHp is 0 or less, so no NaN or infinity reaches a tween.
     static float ShakeStrength(int32_t value, int32_t maxHp);
-    // The sound a state plays on this view, empty for none.
+    // The sound a state plays on this view, empty for none; a hit draws one of its three sounds.
     std::string SoundOf(EntryViewState state) const;
 
     EntryViewState State() const { return _myState; }
