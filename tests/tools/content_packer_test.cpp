@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -139,6 +140,13 @@ TEST_P(ContentPackerProblemTest, NamesTheFileAndThePath) {
     EXPECT_FALSE(fs::exists(copy.Assets())) << "nothing is written while a problem remains";
 }
 
+// The line a key appended to the English string table lands on: the table grows with the game.
+const std::string kAppendedEnglishLine = [] {
+    std::ifstream in(fs::path(QEL_SOURCE_DIR) / "content/localization/NlsString@en.txt");
+    const auto lines = std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n');
+    return "line " + std::to_string(lines + 1);
+}();
+
 const Breakage Breakages[] = {
     {"UnknownMember", "tables/SkillTable.json",
      [](const ContentCopy& c) { c.Edit("tables/SkillTable.json", [](Json& d) { d[2]["Prerequsite"] = 1; }); },
@@ -252,7 +260,7 @@ const Breakage Breakages[] = {
      [](const ContentCopy& c) {
          c.Write("localization/NlsString@en.txt", c.Read("localization/NlsString@en.txt") + "알림\tNotice again\n");
      },
-     "line 318", "the key is already translated at line 1"},
+     kAppendedEnglishLine.c_str(), "the key is already translated at line 1"},
     {"SymbolicKeyMissingInALanguage", "localization/NlsString@ko.txt",
      [](const ContentCopy& c) {
          c.Write("localization/NlsString@en.txt", c.Read("localization/NlsString@en.txt") + "@Extra.Key\tExtra\n");

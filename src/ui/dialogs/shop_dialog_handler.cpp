@@ -52,7 +52,7 @@ void ShopDialogHandler::RaiseClose() const {
     if (_closeShopEvent != nullptr) _closeShopEvent->Raise();
 }
 
-void ShopDialogHandler::OpenShop(platform::ui::Component& runner) {
+void ShopDialogHandler::OpenShop(platform::TaskOwner& runner) {
     // A shop destroyed without closing (its screen replaced) never ran its close callback; it
     // must not keep every later shop shut.
     if (_opened && _shown && !_shown->IsValid()) _opened = false;
@@ -82,6 +82,9 @@ platform::Task<void> ShopDialogHandler::ProcessOpen() {
         co_return;
     }
     _opened = true;
+    // The standard shop is built in code: registering it stands for its load.
+    if (_shopTemplate.Address() == ShopDialog::kTemplateAddress && !_shopTemplate.IsRegistered())
+        ShopDialog::RegisterTemplate();
     auto handle = ShopDialog::PrepareModal(_shopTemplate);
     handle->OnClose = [this](UiDialog*, std::shared_ptr<UiDialog::IResult>) {
         _opened = false;

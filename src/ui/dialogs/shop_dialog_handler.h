@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "platform/task/task.h"
+#include "platform/task/task_owner.h"
 #include "platform/ui/component.h"
 #include "platform/ui/object_template.h"
 #include "ui/dialogs/dialog_services.h"
@@ -40,8 +41,9 @@ class ShopDialogHandler {
     // The analytics sink; G::Analytics when unset.
     void SetAnalytics(IAnalyticsEventLogger* analytics) { _analytics = analytics; }
 
-    // runner: the component the request runs on (the opening ends with it).
-    void OpenShop(platform::ui::Component& runner);
+    // runner: what the request runs on (the opening ends with it), a screen component or the game
+    // component.
+    void OpenShop(platform::TaskOwner& runner);
     void MarkOpened(bool opened) { _opened = opened; }
     bool IsOpened() const { return _opened; }
 
