@@ -312,6 +312,13 @@ void BM_ScreenTurn(benchmark::State& state) {
     for (auto _ : state) {
         context->Player->SetHp(context->Player->GetMaxHp());
         context->Monster->SetHp(context->Monster->GetMaxHp());
+        // A real battle's history stays short; a benchmark's thousands of turns would measure its length.
+        if (view != nullptr && view->_historyContent->Children().size() > 40) {
+            state.PauseTiming();
+            view->ClearHistory();
+            term.Ui().StepFrames(1);
+            state.ResumeTiming();
+        }
         const int32_t turn = context->Player->TurnCount();
         while (context->Player->TurnCount() == turn && !fight.IsDone()) {
             if (view != nullptr && view->Controller().IsChoosing()) view->PickFirstUsable();
