@@ -23,7 +23,9 @@ TEST(BattleDemoTest, ABattleIsPlayedByKeysToItsEnd) {
     fs::create_directories(home);
     {
         TmuxSession ui(80, 24, {"sh", "-c", kScript, binary.string()},
-                       {"XDG_STATE_HOME=" + home.string(), "XDG_DATA_HOME=" + home.string(), "LANG=C.UTF-8"});
+                       {"XDG_STATE_HOME=" + home.string(), "XDG_DATA_HOME=" + home.string(), "LANG=C.UTF-8",
+                        // Fixed dice: the poison below must land.
+                        "QEL_PLAY_RANDOMSEED=1"});
         ASSERT_TRUE(ui.Started());
         ASSERT_FALSE(ui.WaitFor("[4] 전투 Battle").empty()) << ui.Capture();
         ui.SendKeys("4");
