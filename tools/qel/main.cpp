@@ -1,4 +1,4 @@
-// The game: the title screen, the start-up and the "starting" screen in the terminal.
+// The game in the terminal: the title screen, the start-up and the main screen where runs are played.
 //   qel             plays
 //   qel --version   the version
 //   qel --settings  the settings it loaded and where its files are
@@ -7,12 +7,19 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <memory>
+#include <optional>
 
 #include "app/services/build_settings.h"
 #include "app/title/title_scene.h"
 #include "build_info.h"
 #include "core/debug_logger_factory_adapter.h"
 #include "core/log_manager.h"
+#include "core/collection_extensions.h"
+#include "core/random_generator.h"
+#include "data/goods.h"
+#include "data/prob_item_picker.h"
+#include "core/random_utility.h"
 #include "platform/assets/asset_loader.h"
 #include "platform/command_line.h"
 #include "platform/device/device.h"
@@ -23,9 +30,23 @@
 
 namespace {
 
+// "random.seed" fixes the draws of the rules, the reward offers and the dialogs, so that a run can be
+// played again the same way (the end-to-end tests); the battle's dice stay secure-seeded. Without it
+// every start draws anew.
+void SeedRandom(const qel::platform::Config& config) {
+    if (!config.Has("random.seed")) return;
+    const auto seed = static_cast<uint64_t>(config.GetInt("random.seed", 0));
+    qel::Ostrel::Core::Utility::RandomUtility::SetGenerator(std::make_shared<qel::StdRandomGenerator>(seed));
+    qel::RandomUtility::SetGenerator(std::make_shared<qel::StdRandomGenerator>(seed + 1));
+    qel::GameCommon::Data::ProbItemPicker<std::optional<qel::GameCommon::Data::Goods>>::SetSharedRandom(
+        std::make_shared<qel::StdRandomGenerator>(seed + 2));
+    qel::CollectionExtensions::SetGenerator(std::make_shared<qel::StdRandomGenerator>(seed + 3));
+}
+
 int Play(const qel::platform::Config& config) {
     using namespace qel::platform;
     qel::BuildSettings::SetTarget(config.GetString("build.target", std::string(qel::BuildSettings::PublicTarget)));
+    SeedRandom(config);
     ui::Scene& scene = ui::Scene::Current();
     AssetLoader loader(AssetLoader::OptionsFromConfig(config));
     qel::RegisterTitleScreens(loader, qel::TitleScene::Options{});
@@ -40,7 +61,7 @@ int Play(const qel::platform::Config& config) {
 
 void PrintUsage(std::ostream& out) {
     out << "usage: qel [--config FILE] [--set KEY=VALUE]... [--settings | --ui-demo | --event-demo | --version]\n\n"
-        << "  (no flag)          plays: the title screen, the start-up and the starting screen\n"
+        << "  (no flag)          plays: the title screen, the start-up and the main screen\n"
         << "  --settings         prints the settings loaded and where the game's files are\n"
         << "  --ui-demo          shows the terminal UI layer instead of the game\n"
         << "  --event-demo       plays one stage event instead of the game\n"

@@ -412,25 +412,35 @@ platform::Task<void> MainScene::SelectScenarioAndCharacter(Choice& choice) {
     }
 }
 
+MainScene::ResolvedChoice MainScene::ResolveChoice(int32_t scenarioId, int32_t characterId, DifficultyKind difficulty,
+                                                   const PellanSupport::GameCommon::Model::IUserContext* account) {
+    ResolvedChoice resolved;
+    resolved.ScenarioId = scenarioId;
+    if (!account || !account->Scenarios() || !account->Scenarios()->ContainsKey(scenarioId))
+        resolved.ScenarioId = EidMaker::Scenario(1);
+    resolved.Difficulty = difficulty;
+    resolved.DifficultyRow = DifficultyRow(difficulty);
+    resolved.Scenario = ScenarioRow(resolved.ScenarioId);
+    resolved.CharacterId = characterId;
+    if (!account || !account->Characters() || !account->Characters()->ContainsKey(characterId)) {
+        // A scenario's own character is played without owning it.
+        if (!resolved.Scenario || resolved.Scenario->CharacterId != characterId)
+            resolved.CharacterId = EidMaker::Character(GD::ClassType::Warrior);
+    }
+    return resolved;
+}
+
 platform::Task<void> MainScene::PrepareAndPlay(Choice choice, bool restored) {
     const auto account = Account();
-    if (!account || !account->Scenarios() || !account->Scenarios()->ContainsKey(choice.scenarioId))
-        choice.scenarioId = EidMaker::Scenario(1);
+    const ResolvedChoice resolved = ResolveChoice(choice.scenarioId, choice.characterId, choice.difficulty, account.get());
     PrepareNewEnv(restored);
     GameContext& game = *_gameContext;
-    game.ScenarioTableId = choice.scenarioId;
-    game.CharacterTableId = choice.characterId;
-    game.Difficulty = choice.difficulty;
-    game.DifficultiySpec = DifficultyRow(choice.difficulty);
+    game.ScenarioTableId = resolved.ScenarioId;
+    game.CharacterTableId = resolved.CharacterId;
+    game.Difficulty = resolved.Difficulty;
+    game.DifficultiySpec = resolved.DifficultyRow;
     _logger->Trace(Format("현재 난이도 {0}", game.DifficultiySpec ? game.DifficultiySpec->Name : std::string()));
-    _scenario = ScenarioRow(game.ScenarioTableId);
-    if (!account || !account->Characters() || !account->Characters()->ContainsKey(game.CharacterTableId)) {
-        // A scenario's own character is played without owning it.
-        if (!_scenario || _scenario->CharacterId != game.CharacterTableId) {
-            game.CharacterTableId = EidMaker::Character(GD::ClassType::Warrior);
-            choice.characterId = game.CharacterTableId;
-        }
-    }
+    _scenario = resolved.Scenario;
     // Made once before the run, so that the first fight does not wait for it.
     if (auto battle = BattleView::PrepareModal(platform::ui::ObjectTemplate<BattleView>(BattleView::kTemplateAddress)))
         battle->Close();

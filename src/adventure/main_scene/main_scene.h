@@ -33,6 +33,7 @@
 #include "adventure/state_condition.h"
 #include "core/i_log.h"
 #include "data/character.h"
+#include "data/pellan_support/difficulty.h"
 #include "data/monster.h"
 #include "data/scenario.h"
 #include "platform/task/task.h"
@@ -94,6 +95,20 @@ class MainScene final : public platform::ui::Component, public platform::ui::Bac
 
     // The screen's tree under this component's node: the top bar, the script player, the menu.
     void BuildUi();
+
+    // What a choice becomes before the run: a scenario the account does not own is scenario 1 (1080001);
+    // a difficulty without a row is Hard (none when that is missing too); a scenario id without a row
+    // plays the row with the lowest id; an unowned character that is not the scenario's own is the
+    // warrior (1060001).
+    struct ResolvedChoice {
+        int32_t ScenarioId = 0;
+        int32_t CharacterId = 0;
+        DifficultyKind Difficulty{};
+        std::shared_ptr<const PellanSupport::GameCommon::Data::Difficulty> DifficultyRow;
+        std::shared_ptr<const GameCommon::Data::Scenario> Scenario;
+    };
+    static ResolvedChoice ResolveChoice(int32_t scenarioId, int32_t characterId, DifficultyKind difficulty,
+                                        const PellanSupport::GameCommon::Model::IUserContext* account);
 
     // The store page of the application (the title screen uses it too).
     static void OpenMarketUrl();

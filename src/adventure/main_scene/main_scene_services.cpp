@@ -106,6 +106,17 @@ class AdvertAdapter final : public INewAdventureAd {
     }
 };
 
+class LastChanceAdAdapter final : public ILastChanceAd {
+  public:
+    void RunLastChanceRewardAd(std::function<void()> onSuccess, std::function<void(bool shown)> onClosed) override {
+        if (AdvertManager* ads = G::AdvertManager()) {
+            ads->RunLastChanceRewardAd(std::move(onSuccess), std::move(onClosed));
+        } else if (onClosed) {
+            onClosed(false);
+        }
+    }
+};
+
 // Stores and applies the toggles of the settings dialog; hands its give-up to the main screen.
 class SettingChannels final {
   public:
@@ -168,6 +179,8 @@ void RegisterMainSceneTemplates() {
     RegisterOnce<SelectRewardDialog>();
     RegisterOnce<BattleView>();
     RegisterOnce<LastChanceDialog>();
+    static LastChanceAdAdapter lastChanceAd;
+    LastChanceDialog::SetAd(&lastChanceAd);
     RegisterOnce<MessageBox>();
     if (!ui::NodeTemplates::Contains(kTutorialTemplate)) {
         ui::NodeTemplates::Register(kTutorialTemplate, [](ui::Node& root) {
@@ -216,9 +229,6 @@ OpenShopAction DialogShopOpener() {
 }
 
 void InstallScriptTexts() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
     SES::NlsScript::SetTextLoader([](std::string name) -> platform::Task<std::optional<std::string>> {
         std::optional<std::string> text;
         ResourceManager* resources = G::ResourceManager();
