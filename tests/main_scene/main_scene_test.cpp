@@ -3,6 +3,7 @@
 // result, a whole run to its end and the restart, the give-up and the quit prompt.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "data/eid_maker.h"
 #include "data/pellan_support/difficulty.h"
 #include "data/scenario.h"
+#include "data/stage_event.h"
+#include "data/table_type.h"
 #include "main_scene_fixture.h"
 #include "platform/settings/stored_settings.h"
 #include "userdata/trackable_user_statistics.h"
@@ -149,6 +152,51 @@ TEST_F(MainSceneTest, ASavedRunThatCannotBeReadIsDeletedAndTheTitleShown) {
     EXPECT_EQ(BoxText(), "문제가 발생하여 모험을 이어서 진행할 수 없습니다.");
     ClickBox(/*yes=*/true);
     Pump([this] { return loader.CurrentScreen() == "title"; });
+    EXPECT_FALSE(settings.HasKey(kSavedRunKey));
+}
+
+TEST_F(MainSceneTest, ARunForWhichTheSelectorHasNoEventIsAProblemRunAndGoesToTheTitleWithoutAnAd) {
+    StartToMainScreen();
+    // Design data that offer the scenario no event at all.
+    const TableType& type = TableType::Of<GD::StageEvent>();
+    type.StoreTable(type.NewTable());
+    ChooseFirstScenarioAndCharacter();
+    bool adShown = false;
+    Pump([&] {
+        for (platform::ui::Node* root : ui.GetScene().Roots()) adShown = adShown || root->Name() == "AdPanel";
+        return Box() != nullptr;
+    });
+    EXPECT_EQ(BoxText(), "문제가 발생하여 모험을 이어서 진행할 수 없습니다.");
+    ClickBox(/*yes=*/true);
+    Pump([&] {
+        for (platform::ui::Node* root : ui.GetScene().Roots()) adShown = adShown || root->Name() == "AdPanel";
+        return loader.CurrentScreen() == "title";
+    });
+    EXPECT_FALSE(adShown);
+    EXPECT_FALSE(settings.HasKey(kSavedRunKey));
+}
+
+TEST_F(MainSceneTest, AFinalEventWithoutItsScriptStillEndsTheRunAndIsRecordedOnce) {
+    StartToMainScreen();
+    ChooseFirstScenarioAndCharacter();
+    UntilEventChoices();
+    // The game-over scripts are gone from the downloaded assets.
+    int removed = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(scratch.path)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("1010090", 0) == 0 && name.find(".json") != std::string::npos) {
+            std::filesystem::remove(entry.path());
+            ++removed;
+        }
+    }
+    ASSERT_GT(removed, 0);
+    auto& run = *Game()->AdventureContext;
+    run.GainGoods(GD::Goods::MakeValue(GD::Value::TableId::Hp, -run.GetHp()));
+    // Past the current event the selector hands out the game over.
+    PlayUntil([this] { return loader.CurrentScreen() == "title"; });
+    int requests = 0;
+    for (const auto& line : server->LogLines()) requests += line.find("ApplyPlayLogContextChange") != std::string::npos;
+    EXPECT_EQ(requests, 1) << "one final event, one end result";
     EXPECT_FALSE(settings.HasKey(kSavedRunKey));
 }
 
