@@ -30,12 +30,12 @@
 
 namespace {
 
-// "random.seed" fixes the draws of the rules, the reward offers and the dialogs, so that a run can be
-// played again the same way (the end-to-end tests); the battle's dice stay secure-seeded. Without it
-// every start draws anew.
+// A "random.seed" other than 0 fixes the draws of the rules, the reward offers and the dialogs, so
+// that a run can be played again the same way (the end-to-end tests); the battle's dice stay
+// secure-seeded. With 0 every start draws anew.
 void SeedRandom(const qel::platform::Config& config) {
-    if (!config.Has("random.seed")) return;
     const auto seed = static_cast<uint64_t>(config.GetInt("random.seed", 0));
+    if (seed == 0) return;
     qel::Ostrel::Core::Utility::RandomUtility::SetGenerator(std::make_shared<qel::StdRandomGenerator>(seed));
     qel::RandomUtility::SetGenerator(std::make_shared<qel::StdRandomGenerator>(seed + 1));
     qel::GameCommon::Data::ProbItemPicker<std::optional<qel::GameCommon::Data::Goods>>::SetSharedRandom(
