@@ -497,7 +497,7 @@ void BattleController::OnMonsterInfoClick() {
 }
 
 void BattleController::OnCharacterInfoClick() {
-    _prompts.ShowCharacterInfo();
+    _prompts.ShowCharacterInfo(_context && _context->Run ? _context->Run->Adventure() : nullptr);
     if (Analytics != nullptr) Analytics->Event(EventType::OpenCharInfo);
 }
 

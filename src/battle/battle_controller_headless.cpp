@@ -72,7 +72,7 @@ class HeadlessBattle::Prompts final : public IBattlePrompts {
     platform::Task<> ShowOk(std::string, std::string) override { co_return; }
     platform::Task<bool> OfferLastChance(IAnalyticsEventLogger*) override { co_return false; }
     void ShowMonsterInfo(const Monster&, const TrainedStats&) override {}
-    void ShowCharacterInfo() override {}
+    void ShowCharacterInfo(const Vrel::Game::AdventureContext*) override {}
 };
 
 namespace {

@@ -35,6 +35,7 @@ class EventBattleRun final : public IBattleRun, public IBattleEventContext {
     int32_t RevivedCount() const override;
     void SetRevivedCount(int32_t count) override;
     GameCommon::Data::ClassType Class() const override;
+    const Vrel::Game::AdventureContext* Adventure() const override { return Run(); }
 
   private:
     Vrel::Game::AdventureContext* Run() const;

@@ -10,6 +10,10 @@
 
 namespace qel {
 
+namespace Vrel::Game {
+class AdventureContext;
+}
+
 class IBattleRun {
   public:
     virtual ~IBattleRun() = default;
@@ -22,6 +26,8 @@ class IBattleRun {
     virtual int32_t RevivedCount() const = 0;
     virtual void SetRevivedCount(int32_t count) = 0;
     virtual GameCommon::Data::ClassType Class() const { return GameCommon::Data::ClassType::None; }
+    // The run's state, for the character information; none outside a run.
+    virtual const Vrel::Game::AdventureContext* Adventure() const { return nullptr; }
 
   protected:
     IBattleRun() = default;

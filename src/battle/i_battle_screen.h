@@ -24,6 +24,9 @@
 namespace qel {
 
 class IAnalyticsEventLogger;
+namespace Vrel::Game {
+class AdventureContext;
+}
 
 enum class FighterSide : int32_t { Monster = 0, Player = 1 };
 
@@ -105,7 +108,8 @@ class IBattlePrompts {
     virtual platform::Task<bool> OfferLastChance(IAnalyticsEventLogger* analytics) = 0;
     // The information dialogs, not waited for.
     virtual void ShowMonsterInfo(const GameCommon::Data::Monster& monster, const TrainedStats& stats) = 0;
-    virtual void ShowCharacterInfo() = 0;
+    // run is none outside a run.
+    virtual void ShowCharacterInfo(const Vrel::Game::AdventureContext* run) = 0;
 
   protected:
     IBattlePrompts() = default;

@@ -1,19 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "adventure/game_context.h"
 #include "adventure/script_player/script_actors.h"
 #include "adventure/script_player/script_player.h"
 #include "adventure/stage_event_system/nls_script.h"
 #include "adventure/state_condition.h"
-#include "data/game_data_loader.h"
 #include "data/stage_event.h"
-#include "data/table_list.h"
 #include "platform/task/awaitables.h"
 #include "platform/term/terminal_driver.h"
+#include "support/sample_content.h"
 
 namespace qel::Vrel::Game::Data::StageEventSystem {
 namespace {
@@ -21,10 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace GD = GameCommon::Data;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using qel::testing::ReadFile;
 
 platform::Task<FightOutcome> WinUnhurt(std::shared_ptr<BattleContext> battle) {
     co_await platform::NextFrame();
@@ -39,21 +33,8 @@ platform::Task<std::optional<RewardGoods>> TakeNothing() {
 }
 
 // The sample game's tables and texts, as the game loads them.
-class SampleScriptsPlayTest : public ::testing::Test {
+class SampleScriptsPlayTest : public qel::testing::SampleGameDataTest {
   protected:
-    static void SetUpTestSuite() {
-        loader = new GameDataLoader();
-        loader->OnLoad = [](const std::string& dataName) -> DataLoader::Datum {
-            const fs::path file = fs::path(QEL_SOURCE_DIR) / "content/tables" / (dataName + ".json");
-            if (!fs::exists(file)) return {};
-            return ReadFile(file);
-        };
-        ASSERT_TRUE(loader->Load(/*delayedLoad=*/false));
-    }
-    static void TearDownTestSuite() {
-        for (const TableType* type : TableList::TableTypes()) type->StoreTable(nullptr);
-        delete loader;
-    }
     void SetUp() override {
         NlsScript::SetTextLoader([](std::string name) -> platform::Task<std::optional<std::string>> {
             const fs::path file = fs::path(QEL_SOURCE_DIR) / "content/localization" / name;
@@ -106,14 +87,12 @@ class SampleScriptsPlayTest : public ::testing::Test {
         return playing.IsDone();
     }
 
-    static GameDataLoader* loader;
     platform::term::TerminalDriver term;
     GameContext game;
     StateCondition state{game};
     ScriptServices services;
     platform::Task<void> playing;
 };
-GameDataLoader* SampleScriptsPlayTest::loader = nullptr;
 
 TEST_F(SampleScriptsPlayTest, EverySampleScriptPlaysFromItsFirstElementToItsResult) {
     size_t played = 0;

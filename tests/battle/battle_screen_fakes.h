@@ -173,7 +173,7 @@ class ScriptedPrompts final : public IBattlePrompts {
     void ShowMonsterInfo(const GameCommon::Data::Monster& monster, const TrainedStats& stats) override {
         _trace.push_back(Format("monster info {0} attack {1}", monster.Name, stats.GetAttack()));
     }
-    void ShowCharacterInfo() override { _trace.push_back("character info"); }
+    void ShowCharacterInfo(const Vrel::Game::AdventureContext*) override { _trace.push_back("character info"); }
 
     std::deque<bool> yesNo;
     int answerDelayFrames = 1;

@@ -15,9 +15,11 @@
 #include "battle/view/fight_sequence.h"
 #include "data/game_rule.h"
 #include "data/goods.h"
+#include "data/monster.h"
 #include "data/value.h"
 #include "platform/term/terminal_driver.h"
 #include "platform/ui/template_builder.h"
+#include "ui/dialogs/character_info_dialog.h"
 #include "ui/dialogs/last_chance_dialog.h"
 #include "ui/message_box.h"
 #include "ui/ui_dialog_canvas.h"
@@ -212,6 +214,43 @@ TEST_F(BattleViewTest, FightRoadReturnsItsChangesToTheRun) {
     EXPECT_LT(adventure.GetHp(), 100);
     EXPECT_EQ(adventure.Skills.At(1030008).Amount, context->Player->ActiveSkills().At(1030008)->Amount);
     EXPECT_LT(adventure.Skills.At(1030008).Amount, 3);
+}
+
+TEST_F(BattleViewTest, InfoKeyOpensTheFighterUnderTheCursor) {
+    RegisterInfoDialogTemplates();
+    tables.Load<GameCommon::Data::Monster>(R"([{"Id": 2010001, "Identifier": "slime", "Name": "슬라임",
+        "Attack": 8, "Hp": 30, "Desc": "말랑하다.", "Tip": "불에 약하다."}])");
+    Vrel::Game::AdventureContext adventure;
+    Vrel::Game::StageContext stage;
+    stage.AdventureContext = &adventure;
+    Vrel::Game::Data::StageEventSystem::EventContext event;
+    event.StageContext = &stage;
+    auto eventRun = std::make_shared<EventBattleRun>(event);
+    auto context = Context(0.1f);
+    context->MonsterSpec = GameCommon::Data::Monster::Table()->TryGet(2010001);
+    context->EventContext = eventRun;
+    context->Run = eventRun;
+    StartFight(context);
+    ASSERT_TRUE(UntilChoice());
+    const auto topmost = [this] { return term.ScreenText(); };
+
+    // The cursor starts on the monster.
+    term.Press(U'i');
+    ui.StepSeconds(0.5);
+    EXPECT_NE(topmost().find("불에 약하다."), std::string::npos) << topmost();
+    term.PressEscape();
+    ui.StepSeconds(0.5);
+    term.Press(U't');
+    ui.StepFrames(1);
+    EXPECT_EQ(view->Cursor(), FighterSide::Player);
+    term.Press(U'i');
+    ui.StepSeconds(0.5);
+    EXPECT_NE(topmost().find("캐릭터 정보"), std::string::npos) << topmost();
+    term.PressEscape();
+    ui.StepSeconds(0.5);
+    // The battle still waits for the player's card.
+    EXPECT_TRUE(view->Controller().IsChoosing());
+    EXPECT_FALSE(outcome.has_value());
 }
 
 TEST_F(BattleViewTest, BoxesThatCannotBeShownCountAsHiddenAndNo) {

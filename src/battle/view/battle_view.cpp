@@ -6,7 +6,9 @@
 #include "core/nls.h"
 #include "platform/task/awaitables.h"
 #include "platform/ui/template_builder.h"
+#include "ui/dialogs/character_info_dialog.h"
 #include "ui/dialogs/last_chance_dialog.h"
+#include "ui/dialogs/monster_info_dialog.h"
 #include "ui/message_box.h"
 
 namespace qel {
@@ -18,10 +20,11 @@ namespace {
 // One fighter's panel: name in the top edge, picture and status marks, the HP bar with its numbers and
 // the counter beside it, the motion mark, and the status line.
 CombatEntryView& BuildFighter(const ui::TemplateBuilder& parent, const std::string& name,
-                              ui::WeakRef<ui::Text>& statusLine) {
+                              ui::WeakRef<ui::Text>& statusLine, ui::WeakRef<ui::Text>& cursor) {
     ui::TemplateBuilder fighter = parent.AddGroup(name);
     auto& view = fighter.Add<CombatEntryView>();
     ui::TemplateBuilder head = fighter.AddRow("Head", 1);
+    cursor = &head.AddText("Cursor");
     view._name = &head.AddText("Name");
     view._hpBar = &head.AddBar("Bar", 1);
     view._hpText = &head.AddText("Numbers");
@@ -65,11 +68,11 @@ void BattleView::RegisterTemplate() {
         view._retreatButton = &retreat;
         ui::BindClick(retreat, view, &BattleView::OnRetreatClick);
 
-        view._monsterView = &BuildFighter(screen, "Monster", view._monsterStatus);
+        view._monsterView = &BuildFighter(screen, "Monster", view._monsterStatus, view._monsterCursor);
         ui::TemplateBuilder history = screen.AddList("History");
         view._historyContent = &history.GetNode();
         view._historyScroll = history.GetNode().GetComponentInParent<ui::ScrollRect>();
-        view._playerView = &BuildFighter(screen, "Player", view._playerStatus);
+        view._playerView = &BuildFighter(screen, "Player", view._playerStatus, view._playerCursor);
 
         ui::TemplateBuilder cards = screen.AddRow("Cards", 1);
         for (int32_t slot = 0; slot < kSkillCardSlots; ++slot) {
@@ -85,14 +88,15 @@ void BattleView::RegisterTemplate() {
         ui::TemplateBuilder keys = screen.AddRow("Keys", 2);
         ui::Button& first = keys.AddButton("Pick", "첫 기술", U"\r");
         ui::BindClick(first, view, &BattleView::PickFirstUsable);
-        ui::Button& info = keys.AddButton("MonsterInfo", "정보", U"i");
-        ui::BindClick(info, view, &BattleView::OnMonsterInfoClick);
-        ui::Button& character = keys.AddButton("CharacterInfo", "캐릭터", U"c");
-        ui::BindClick(character, view, &BattleView::OnCharacterInfoClick);
+        ui::Button& target = keys.AddButton("Target", "대상", U"t");
+        ui::BindClick(target, view, &BattleView::MoveCursor);
+        ui::Button& info = keys.AddButton("Info", "정보", U"i");
+        ui::BindClick(info, view, &BattleView::OnInfoClick);
 
         ui::TemplateBuilder curtain = screen.AddGroup("WaitingCurtain");
         curtain.AddText("Text", "전투를 준비하는 중...");
         view._waitingCurtain = &curtain.GetNode();
+        view.RefreshCursor();
     });
 }
 
@@ -251,6 +255,24 @@ void BattleView::OnCharacterInfoClick() {
     _controller->OnCharacterInfoClick();
 }
 
+void BattleView::OnInfoClick() {
+    if (_cursor == FighterSide::Monster) {
+        OnMonsterInfoClick();
+    } else {
+        OnCharacterInfoClick();
+    }
+}
+
+void BattleView::MoveCursor() {
+    _cursor = _cursor == FighterSide::Monster ? FighterSide::Player : FighterSide::Monster;
+    RefreshCursor();
+}
+
+void BattleView::RefreshCursor() {
+    if (ui::Text* mark = _monsterCursor.Get()) mark->SetText(_cursor == FighterSide::Monster ? "▶" : "");
+    if (ui::Text* mark = _playerCursor.Get()) mark->SetText(_cursor == FighterSide::Player ? "▶" : "");
+}
+
 platform::Task<bool> BattleView::AskYesNo(std::string title, std::string message) {
     co_return co_await _prompts->AskYesNo(std::move(title), std::move(message));
 }
@@ -267,8 +289,8 @@ void BattleView::ShowMonsterInfo(const GameCommon::Data::Monster& monster, const
     _prompts->ShowMonsterInfo(monster, stats);
 }
 
-void BattleView::ShowCharacterInfo() {
-    _prompts->ShowCharacterInfo();
+void BattleView::ShowCharacterInfo(const Vrel::Game::AdventureContext* run) {
+    _prompts->ShowCharacterInfo(run);
 }
 
 // --- message boxes ---
@@ -309,12 +331,21 @@ platform::Task<bool> MessageBoxBattlePrompts::OfferLastChance(IAnalyticsEventLog
 }
 
 void MessageBoxBattlePrompts::ShowMonsterInfo(const GameCommon::Data::Monster& monster, const TrainedStats& stats) {
-    std::string text =
-        Format("공격력 {0}  방어력 {1}  체력 {2}", stats.GetAttack(), stats.GetDefense(), stats.GetMaxHp());
-    if (!monster.Tip.empty()) text += "\n" + Nls::Str(monster.Tip);
-    MessageBox::Show(monster.GetName(), text, MessageBox::Type::Ok);
+    const auto dialogTemplate = MonsterInfoDialog::Template();
+    if (!dialogTemplate.IsRegistered()) {
+        MessageBox::Show(Nls::Str("보스 정보 없음"), Nls::Str("정보 없음"), MessageBox::Type::Ok);
+        return;
+    }
+    auto handle = MonsterInfoDialog::PrepareModal(dialogTemplate);
+    handle->WithDialog([&](MonsterInfoDialog* dialog) {
+        if (dialog != nullptr) dialog->Init(monster, stats, monster.Tip);
+    });
+    handle->Show();
 }
 
-void MessageBoxBattlePrompts::ShowCharacterInfo() {}
+void MessageBoxBattlePrompts::ShowCharacterInfo(const Vrel::Game::AdventureContext* run) {
+    // Outside a run (the demo, the tool) there is no character to show.
+    if (run != nullptr) CharacterInfoDialog::Open(*run);
+}
 
 }  // namespace qel

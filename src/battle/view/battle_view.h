@@ -12,8 +12,9 @@
 //   ┌ 떠돌이 기사 ... ┐
 //   [1] 베기  [2] 방패 막기 2  [3] 독 바르기 1 (2턴)     [i] 정보
 //
-// A number key picks a card (Enter the first usable one), `i` opens the monster's information, `c` the
-// character's; the back key never closes the battle. The fight road is FightSequence (battle_road.h).
+// A number key picks a card (Enter the first usable one), `t` moves the cursor (▶) between the fighters
+// and `i` opens the information of the fighter under it: the monster's, or the character's of the run;
+// the back key never closes the battle. The fight road is FightSequence (fight_sequence.h).
 
 #include <memory>
 #include <string>
@@ -55,6 +56,8 @@ class BattleView : public UiDialogT<BattleView>, public IBattleScreen, private I
     platform::ui::WeakRef<platform::ui::Text> _monsterStatus;
     platform::ui::WeakRef<platform::ui::Text> _playerStatus;
     platform::ui::WeakRef<platform::ui::Node> _waitingCurtain;
+    platform::ui::WeakRef<platform::ui::Text> _monsterCursor;
+    platform::ui::WeakRef<platform::ui::Text> _playerCursor;
     std::vector<platform::ui::WeakRef<platform::ui::Button>> _cards;
 
     // --- IBattleScreen ---
@@ -81,6 +84,11 @@ class BattleView : public UiDialogT<BattleView>, public IBattleScreen, private I
     void OnRetreatClick();
     void OnMonsterInfoClick();
     void OnCharacterInfoClick();
+    // `i`: the information of the fighter under the cursor.
+    void OnInfoClick();
+    // `t`: the cursor to the other fighter.
+    void MoveCursor();
+    FighterSide Cursor() const { return _cursor; }
 
   private:
     struct StatusLine {
@@ -92,6 +100,7 @@ class BattleView : public UiDialogT<BattleView>, public IBattleScreen, private I
     };
     void RefreshStatus(FighterSide side);
     void RefreshCard(size_t slot);
+    void RefreshCursor();
     platform::Task<> Unpulse(FighterSide side, int32_t id);
 
     std::unique_ptr<IBattlePrompts> _ownPrompts;
@@ -101,9 +110,10 @@ class BattleView : public UiDialogT<BattleView>, public IBattleScreen, private I
     platform::Task<> ShowOk(std::string title, std::string message) override;
     platform::Task<bool> OfferLastChance(IAnalyticsEventLogger* analytics) override;
     void ShowMonsterInfo(const GameCommon::Data::Monster& monster, const TrainedStats& stats) override;
-    void ShowCharacterInfo() override;
+    void ShowCharacterInfo(const Vrel::Game::AdventureContext* run) override;
 
     std::unique_ptr<BattleController> _controller;
+    FighterSide _cursor = FighterSide::Monster;
     std::vector<StatusLine> _monsterLines;
     std::vector<StatusLine> _playerLines;
     std::vector<SkillCardState> _cardStates;
@@ -111,14 +121,14 @@ class BattleView : public UiDialogT<BattleView>, public IBattleScreen, private I
 };
 
 // The controller's boxes as message boxes, the last-chance offer as the last-chance dialog (refused when
-// its template is not registered) and the monster's information as a message box with its stats.
+// its template is not registered) and the information as the monster and character information dialogs.
 class MessageBoxBattlePrompts final : public IBattlePrompts {
   public:
     platform::Task<bool> AskYesNo(std::string title, std::string message) override;
     platform::Task<> ShowOk(std::string title, std::string message) override;
     platform::Task<bool> OfferLastChance(IAnalyticsEventLogger* analytics) override;
     void ShowMonsterInfo(const GameCommon::Data::Monster& monster, const TrainedStats& stats) override;
-    void ShowCharacterInfo() override;
+    void ShowCharacterInfo(const Vrel::Game::AdventureContext* run) override;
 };
 
 }  // namespace qel

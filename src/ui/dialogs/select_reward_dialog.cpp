@@ -17,6 +17,8 @@
 #include "protocol/communicator.h"
 #include "protocol/message/pq_refresh_reward.h"
 #include "protocol/message/pq_refresh_reward_with_ad.h"
+#include "ui/dialogs/reward_card.h"
+#include "ui/dialogs/reward_confirm_dialog.h"
 #include "ui/message_box.h"
 #include "userdata/user_data_extensions.h"
 #include "userdata/vrel_user_extensions.h"
@@ -43,23 +45,6 @@ const std::shared_ptr<ILog>& Logger() {
     return logger;
 }
 
-std::string KindText(const GD::Goods& goods) {
-    if (goods.Type == &GD::GoodsType::Skill) return Nls::Str("기술");
-    if (goods.Type == &GD::GoodsType::Emblem) return Nls::Str("문장");
-    if (goods.Type == &GD::GoodsType::Item) return Nls::Str("아이템");
-    if (goods.Type == &GD::GoodsType::Value) return Nls::Str("능력치");
-    if (goods.Type == &GD::GoodsType::SkillRecovery) return Nls::Str("회복");
-    return {};
-}
-
-std::string GradeText(const GD::Goods& goods) {
-    if (goods.Type == &GD::GoodsType::Emblem) return Format("Lv.{0}", goods.Count);
-    const int grade = std::clamp(static_cast<int>(goods.Grade()), 0, 6);
-    std::string stars;
-    for (int i = 0; i < grade; ++i) stars += "★";
-    return stars;
-}
-
 Node* ButtonNode(const platform::ui::WeakRef<platform::ui::Button>& button) {
     return button ? &button->GetNode() : nullptr;
 }
@@ -75,15 +60,14 @@ void SelectRewardDialog::RegisterTemplate() {
         TemplateBuilder cards = box.AddColumns("Cards", 30);
         for (size_t i = 0; i < kCardCount; ++i) {
             TemplateBuilder card = cards.AddColumn("Card" + std::to_string(i));
-            auto& pick = card.AddButton("Pick", "", std::u32string(1, static_cast<char32_t>(U'1' + i)));
-            card.AddText("Kind");
-            card.AddText("Effect");
+            RewardCard& view = RewardCard::Build(card, std::u32string(1, static_cast<char32_t>(U'1' + i)));
             const auto index = static_cast<int32_t>(i);
             platform::ui::WeakRef<SelectRewardDialog> self(&dialog);
-            pick.AddPersistentClickListener([self, index] {
+            view._pick->AddPersistentClickListener([self, index] {
                 if (auto* d = self.Get()) d->Select(index);
             });
             dialog._cards.emplace_back(&card.GetNode());
+            dialog._uiRewardCard.emplace_back(&view);
         }
         TemplateBuilder buttons = box.AddRow("Buttons", 3);
         TemplateBuilder refresh = buttons.AddGroup("Refresh");
@@ -103,6 +87,8 @@ void SelectRewardDialog::RegisterTemplate() {
         });
         platform::ui::BindClick(giveUp, dialog, &SelectRewardDialog::GiveUpClicked);
     });
+    // The preview an item or a skill opens.
+    RewardConfirmDialog::RegisterTemplate();
 }
 
 platform::Task<std::optional<Vrel::Game::RewardGoods>> SelectRewardDialog::Open(
@@ -182,23 +168,14 @@ void SelectRewardDialog::Pick() {
 }
 
 void SelectRewardDialog::SetAccessors() {
-    for (size_t i = 0; i < _cards.size(); ++i) {
-        Node* card = _cards[i].Get();
+    // Goods past the last card are not shown; a card without goods hides.
+    for (size_t i = 0; i < _uiRewardCard.size(); ++i) {
+        RewardCard* card = _uiRewardCard[i].Get();
         if (card == nullptr) continue;
-        const bool shown = i < _picked.size();
-        card->SetActive(shown);
-        auto* pick = card->Find("Pick");
-        auto* label = pick != nullptr ? pick->Find("Label") : nullptr;
-        auto* kind = card->Find("Kind");
-        auto* effect = card->Find("Effect");
-        const auto display = shown ? _picked[i].Display() : nullptr;
-        if (label != nullptr) label->GetComponent<platform::ui::Text>()->SetText(display ? display->GetName() : "");
-        if (kind != nullptr) {
-            kind->GetComponent<platform::ui::Text>()->SetText(
-                shown ? Format("{0}  {1}", KindText(_picked[i]), GradeText(_picked[i])) : std::string());
-        }
-        if (effect != nullptr) {
-            effect->GetComponent<platform::ui::Text>()->SetText(display ? display->GetDescription() : "");
+        if (i < _picked.size()) {
+            card->SetGoodsContext(_picked[i], _context);
+        } else {
+            card->SetGoodsContext(std::nullopt, nullptr);
         }
     }
 }
@@ -251,7 +228,7 @@ void SelectRewardDialog::Select(int32_t i) {
         return;
     }
     const Goods goods = _picked[static_cast<size_t>(i)];
-    if ((goods.Type == &GD::GoodsType::Item || goods.Type == &GD::GoodsType::Skill) && Services.ConfirmReward) {
+    if (goods.Type == &GD::GoodsType::Item || goods.Type == &GD::GoodsType::Skill) {
         platform::StartTask(*this, ConfirmThenTake(goods));
         return;
     }
@@ -265,7 +242,8 @@ platform::Task<void> SelectRewardDialog::ConfirmThenTake(Goods goods) {
         bool* busy;
         ~Release() { *busy = false; }
     } release{&_busy};
-    const bool confirmed = co_await Services.ConfirmReward(goods, *_context);
+    const bool confirmed = Services.ConfirmReward ? co_await Services.ConfirmReward(goods, *_context)
+                                                  : co_await RewardConfirmDialog::Ask(goods, *_context);
     if (!confirmed) co_return;
     _selected = goods;
     Close();

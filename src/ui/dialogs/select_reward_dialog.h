@@ -33,6 +33,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "protocol/i_call.h"
+#include "ui/dialogs/reward_card.h"
 #include "ui/ui_dialog_t.h"
 #include "userdata/trackable_user_data.h"
 
@@ -60,7 +61,8 @@ struct SelectRewardServices {
     std::function<void(const std::string& sfx)> PlaySfx;
     // Analytics: RefreshReward 21 and RefreshRewardWithAd 22 with the act, AdClicked 31, AdRewarded 32.
     std::function<void(int32_t kind, std::optional<float> value)> Analytics;
-    // The preview of an item or skill before it is taken; true when the player confirmed it.
+    // The preview of an item or skill before it is taken; true when the player confirmed it. Empty: the
+    // reward confirmation dialog.
     std::function<platform::Task<bool>(const GameCommon::Data::Goods& goods, const Vrel::Game::AdventureContext& run)>
         ConfirmReward;
     // Raised after every new offer was stored: the run's reward-context map is saved.
@@ -122,6 +124,7 @@ class SelectRewardDialog : public UiDialogT<SelectRewardDialog> {
     // Bound by the template.
     platform::ui::WeakRef<platform::ui::Text> _DialogTitle;
     std::vector<platform::ui::WeakRef<platform::ui::Node>> _cards;
+    std::vector<platform::ui::WeakRef<RewardCard>> _uiRewardCard;
     platform::ui::WeakRef<platform::ui::Button> _refreshbutton;
     platform::ui::WeakRef<platform::ui::Button> _freeRefreshbutton;
     platform::ui::WeakRef<platform::ui::Button> _giveupbutton;
