@@ -23,6 +23,7 @@
 #include "platform/ui/input.h"
 #include "ui/dialogs/last_chance_dialog.h"
 #include "ui/dialogs/play_log_dialog.h"
+#include "ui/dialogs/reward_confirm_dialog.h"
 #include "ui/dialogs/select_character_dialog.h"
 #include "ui/dialogs/select_reward_dialog.h"
 #include "ui/dialogs/setting_dialog.h"
@@ -127,6 +128,10 @@ class MainSceneTest : public TitleTest {
         }
         if (BattleView* battle = ShownDialog<BattleView>()) {
             battle->PickFirstUsable();
+            return true;
+        }
+        if (RewardConfirmDialog* confirm = ShownDialog<RewardConfirmDialog>()) {
+            confirm->OnOK();
             return true;
         }
         if (SelectRewardDialog* reward = ShownDialog<SelectRewardDialog>()) {

@@ -17,6 +17,10 @@
 #include "data/table_type.h"
 #include "main_scene_fixture.h"
 #include "platform/settings/stored_settings.h"
+#include "platform/ui/headless_driver.h"
+#include "platform/ui/template_builder.h"
+#include "ui/dialogs/character_info_dialog.h"
+#include "ui/dialogs/monster_info_dialog.h"
 #include "userdata/trackable_user_statistics.h"
 #include "userdata/vrel_user_extensions.h"
 
@@ -348,6 +352,49 @@ TEST_F(MainSceneTest, EscapeClosesAnOpenDialogAndOtherwiseAsksWhetherToQuit) {
     Pump([this] { return Box() != nullptr; });
     ClickBox(/*yes=*/true);
     Pump([this] { return quits > 0; });
+}
+
+TEST_F(MainSceneTest, TheMenuOpensTheRunsInformationAndSaysWhenTheActHasNoBossToShow) {
+    StartToMainScreen();
+    ChooseFirstScenarioAndCharacter();
+    UntilEventChoices();
+    Main()->OnInfoClick();
+    ui.StepFrames(2);
+    EXPECT_NE(ShownDialog<CharacterInfoDialog>(), nullptr);
+    term.PressEscape();
+    ui.StepFrames(2);
+    EXPECT_EQ(ShownDialog<CharacterInfoDialog>(), nullptr);
+
+    const auto boss = Game()->StageContext->BossMonster;
+    Game()->StageContext->BossMonster = nullptr;
+    Main()->OnBossInfoClick();
+    ui.StepFrames(2);
+    ASSERT_NE(Box(), nullptr);
+    EXPECT_EQ(BoxText(), "정보 없음");
+    ClickBox(/*yes=*/true);
+    ui.StepFrames(2);
+    if (boss) {
+        Game()->StageContext->BossMonster = boss;
+        Main()->OnBossInfoClick();
+        ui.StepFrames(2);
+        EXPECT_NE(ShownDialog<MonsterInfoDialog>(), nullptr) << "the act's boss has a monster to show";
+    }
+}
+
+TEST(MainSceneTopAccessorTest, TheBarWritesItsNumbersAsThePlayerReadsThem) {
+    platform::ui::HeadlessDriver ui;
+    platform::ui::TemplateBuilder root(platform::ui::Node::CreateRoot("Main", ui.GetScene()));
+    auto& top = Vrel::Game::MainSceneTopAccessor::Build(root);
+    top.Gem(1250);
+    top.HpInfo(1234, 2000);
+    top.Act(2);
+    top.Progress(3, 5);
+    EXPECT_EQ(ui.ReadText("Main/TopBar/Gem"), "보석 1,250");
+    EXPECT_EQ(ui.ReadText("Main/TopBar/Hp"), "1,234/2,000");
+    EXPECT_EQ(ui.ReadText("Main/TopBar/Act"), "Act 2");
+    EXPECT_EQ(ui.ReadText("Main/TopBar/Progress"), "3/5");
+    EXPECT_FLOAT_EQ(top._progressBar.Get()->FillAmount(), 0.6f);
+    EXPECT_FLOAT_EQ(top._hpBar.Get()->FillAmount(), 0.617f);
 }
 
 }  // namespace

@@ -24,8 +24,6 @@
 #include "app/services/preferences.h"
 #include "app/services/resource_manager.h"
 #include "base/format.h"
-#include "battle/monster_extensions.h"
-#include "battle/trained_stats.h"
 #include "battle/view/battle_view.h"
 #include "core/log_manager.h"
 #include "core/nls.h"
@@ -41,6 +39,8 @@
 #include "platform/ui/node.h"
 #include "platform/ui/template_builder.h"
 #include "protocol/i_communicator.h"
+#include "ui/dialogs/character_info_dialog.h"
+#include "ui/dialogs/monster_info_dialog.h"
 #include "ui/dialogs/play_log_dialog.h"
 #include "ui/dialogs/select_character_dialog.h"
 #include "ui/dialogs/select_scenario_dialog.h"
@@ -836,28 +836,14 @@ void MainScene::OnLanguageChanged() {
 
 void MainScene::OnBossInfoClick() {
     const StageContext* stage = _gameContext ? _gameContext->StageContext.get() : nullptr;
-    if (stage == nullptr || stage->BossMonster == nullptr) {
-        MessageBox::Show(Nls::Str("보스 정보 없음"), Nls::Str("정보 없음"), MessageBox::Type::Ok);
-        return;
-    }
-    const auto& show = MainSceneDialogs::Current().ShowMonsterInfo;
-    if (!show) {
-        _logger->Warn("OnBossInfoClick: there is no monster-info dialog");
-        return;
-    }
-    const TrainedStats stats =
-        MonsterExtensions::GetStatsWithDifficulty(*stage->BossMonster, _gameContext->DifficultiySpec.get());
-    show(*stage->BossMonster, stats, Nls::Str(stage->BossMonster->Tip));
+    // Without a boss monster the dialog shows "보스 정보 없음" / "정보 없음".
+    MonsterInfoDialog::Open(stage != nullptr ? stage->BossMonster : nullptr,
+                            _gameContext ? _gameContext->DifficultiySpec.get() : nullptr);
 }
 
 void MainScene::OnInfoClick() {
     if (!_gameContext || !_gameContext->AdventureContext) return;
-    const auto& show = MainSceneDialogs::Current().ShowCharacterInfo;
-    if (!show) {
-        _logger->Warn("OnInfoClick: there is no character-info dialog");
-        return;
-    }
-    show(*_gameContext->AdventureContext);
+    CharacterInfoDialog::Open(*_gameContext->AdventureContext);
     if (_analytics) _analytics->Event(EventType::OpenCharInfo);
 }
 

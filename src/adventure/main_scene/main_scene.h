@@ -55,17 +55,11 @@ class AssetLoader;
 
 namespace qel::Vrel::Game {
 
-// The dialogs the top bar opens that live with their own components. Set once per process by whoever
-// builds them; an unset one is logged and opens nothing.
+// The shop the top bar and the selection dialogs open; set once per process by whoever builds it. Unset,
+// the buttons log that there is no shop and open nothing.
 struct MainSceneDialogs {
     // ShopDialogHandler::OpenShop: the shop, its tasks run on runner.
     std::function<void(platform::TaskOwner& runner)> OpenShop;
-    // The character-info dialog, modal, over the run: its display, stats, emblems, skills and fate goods.
-    std::function<void(const AdventureContext& run)> ShowCharacterInfo;
-    // The monster-info dialog, modal: the monster, its stats at the run's difficulty, its tip.
-    std::function<void(const GameCommon::Data::Monster& monster, const GameCommon::Data::IStats& stats,
-                       const std::string& tip)>
-        ShowMonsterInfo;
 
     static MainSceneDialogs& Current();
 };

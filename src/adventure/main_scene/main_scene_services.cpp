@@ -30,8 +30,10 @@
 #include "data/pellan_support/result_code.h"
 #include "platform/device/device.h"
 #include "platform/ui/template_builder.h"
+#include "ui/dialogs/character_info_dialog.h"
 #include "ui/dialogs/last_chance_dialog.h"
 #include "ui/dialogs/play_log_dialog.h"
+#include "ui/dialogs/reward_confirm_dialog.h"
 #include "ui/dialogs/select_character_dialog.h"
 #include "ui/dialogs/select_reward_dialog.h"
 #include "ui/dialogs/select_scenario_dialog.h"
@@ -179,6 +181,8 @@ void RegisterMainSceneTemplates() {
     RegisterOnce<SelectRewardDialog>();
     RegisterOnce<BattleView>();
     RegisterOnce<LastChanceDialog>();
+    RegisterOnce<RewardConfirmDialog>();
+    if (!ui::NodeTemplates::Contains(CharacterInfoDialog::kTemplateAddress)) RegisterInfoDialogTemplates();
     static LastChanceAdAdapter lastChanceAd;
     LastChanceDialog::SetAd(&lastChanceAd);
     RegisterOnce<MessageBox>();
