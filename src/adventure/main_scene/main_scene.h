@@ -104,7 +104,8 @@ class MainScene final : public platform::ui::Component, public platform::ui::Bac
     static ResolvedChoice ResolveChoice(int32_t scenarioId, int32_t characterId, DifficultyKind difficulty,
                                         const PellanSupport::GameCommon::Model::IUserContext* account);
 
-    // The store page of the application (the title screen uses it too).
+    // The store page of the application (the title screen's too-old-version gate uses it too); the
+    // device layer records and logs it, never opens it.
     static void OpenMarketUrl();
 
     // --- the run loop ---
