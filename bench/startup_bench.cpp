@@ -8,6 +8,7 @@
 // of: key derivation, decryption and parsing.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -139,6 +140,8 @@ struct Phases {
     double configuration = 0, ready = 0, login = 0, total = 0;
     // Until the main screen is loaded.
     double mainScreen = 0;
+    // Heap bytes in use gained per frame while the first event waits for the player.
+    double heapPerFrame = 0;
 };
 
 enum class Until { MainScreen, FirstEvent };
@@ -234,6 +237,15 @@ Phases StartOnce(test::ServerProcess& server, Until until = Until::MainScreen) {
             }
         }
         phases.total = seconds(start, std::chrono::steady_clock::now());
+        if (until == Until::FirstEvent) {
+            // At rest: the texts typed out, the event waiting; then frames that should allocate nothing.
+            ui.StepFrames(600);
+            const size_t before = mallinfo2().uordblks;
+            constexpr int kFrames = 600;
+            ui.StepFrames(kFrames);
+            const size_t after = mallinfo2().uordblks;
+            phases.heapPerFrame = (static_cast<double>(after) - static_cast<double>(before)) / kFrames;
+        }
         ui.GetScene().Clear();
         G::Clear();
         G::RemoteKeeper().SetTrackableUserContext(nullptr);
@@ -263,18 +275,23 @@ void BM_StartUp(benchmark::State& state) {
 }
 BENCHMARK(BM_StartUp)->Arg(1)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// From nothing to the first event of a new run; main_screen_ms is the part up to the main screen.
+// From nothing to the first event of a new run; main_screen_ms is the part up to the main screen, and
+// heap_bytes_per_frame_at_rest what 600 frames of the waiting event add to the heap in use (glibc).
 void BM_StartUpToFirstEvent(benchmark::State& state) {
     Quiet();
     const int scale = static_cast<int>(state.range(0));
     test::ServerProcess& server = ServerFor(scale);
     double mainScreen = 0;
+    double heapPerFrame = 0;
     for (auto _ : state) {
         const Phases phases = StartOnce(server, Until::FirstEvent);
         mainScreen += phases.mainScreen;
+        heapPerFrame += phases.heapPerFrame;
         state.SetIterationTime(phases.total);
     }
-    state.counters["main_screen_ms"] = 1000 * mainScreen / static_cast<double>(state.iterations());
+    const double n = static_cast<double>(state.iterations());
+    state.counters["main_screen_ms"] = 1000 * mainScreen / n;
+    state.counters["heap_bytes_per_frame_at_rest"] = heapPerFrame / n;
 }
 BENCHMARK(BM_StartUpToFirstEvent)->Arg(1)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -10,6 +10,8 @@
 #include "adventure/end_result.h"
 #include "adventure/saved_adventure.h"
 #include "base/base64.h"
+#include "adventure/stage_event_system/nls_script.h"
+#include "app/services/localization_manager.h"
 #include "data/eid_maker.h"
 #include "data/pellan_support/difficulty.h"
 #include "data/scenario.h"
@@ -379,6 +381,26 @@ TEST_F(MainSceneTest, TheMenuOpensTheRunsInformationAndSaysWhenTheActHasNoBossTo
         ui.StepFrames(2);
         EXPECT_NE(ShownDialog<MonsterInfoDialog>(), nullptr) << "the act's boss has a monster to show";
     }
+}
+
+TEST_F(MainSceneTest, ALanguageChangeRewritesTheMenuTheBarAndTheEventTexts) {
+    StartToMainScreen();
+    ChooseFirstScenarioAndCharacter();
+    UntilEventChoices();
+    EXPECT_EQ(ui.ReadText("Starting/Main/Menu/Boss/Label").value_or(""), "보스");
+    const int32_t eventId = Game()->EventContext->Current->Value->Id;
+    bool switched = false;
+    platform::StartTask(*Main(), [](bool& done) -> platform::Task<void> {
+        co_await G::LocalizationManager()->SetLanguage(LanguageCode::English, /*forceReloadNls=*/false);
+        done = true;
+    }(switched));
+    Pump([&] { return switched; });
+    ui.StepFrames(2);
+    EXPECT_EQ(ui.ReadText("Starting/Main/Menu/Boss/Label").value_or(""), "Boss");
+    EXPECT_EQ(ui.ReadText("Starting/Main/TopBar/HpLabel").value_or(""), "HP");
+    EXPECT_EQ(Vrel::Game::Data::StageEventSystem::NlsScript::Str(eventId, 1).find("?"), std::string::npos)
+        << "the event texts of the new language are loaded";
+    EXPECT_NE(Vrel::Game::Data::StageEventSystem::NlsScript::Str(eventId, 1).find_first_of("aeiou"), std::string::npos);
 }
 
 TEST(MainSceneTopAccessorTest, TheBarWritesItsNumbersAsThePlayerReadsThem) {

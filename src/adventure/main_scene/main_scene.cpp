@@ -195,9 +195,9 @@ void MainScene::OnCreate() {
     RegisterMainSceneTemplates();
     _buyShopProduct = MakeBuyShopProductProcess(GetNode());
     _playLogRules = MakePlayLogRules();
+    InstallScriptTexts();
     _listeners = std::make_shared<MainSceneListeners>(*this);
     _listeners->Attach();
-    InstallScriptTexts();
 }
 
 void MainScene::OnStart() {
@@ -238,6 +238,7 @@ using PellanSupport::GameCommon::Model::UserExtensions;
     ui::TemplateBuilder menu = main.AddRow("Menu", 2);
     const auto add = [&](const char* name, const char* label, const char32_t* key, void (MainScene::*handler)()) {
         ui::Button& button = menu.AddButton(name, Nls::Str(label), key);
+        _menuLabels.emplace_back(ui::ButtonLabel(button), label);
         ui::WeakRef<MainScene> self(this);
         button.AddPersistentClickListener([self, handler] {
             if (MainScene* scene = self.Get()) (scene->*handler)();
@@ -825,6 +826,8 @@ void MainScene::UpdateFateExpMarker() {
 
 void MainScene::OnLanguageChanged() {
     if (MainSceneTopAccessor* top = _topAccessor.Get()) top->RefreshLabels();
+    for (auto& [text, key] : _menuLabels)
+        if (platform::ui::Text* label = text.Get()) label->SetText(Nls::Str(key));
     UpdateGemInfo();
     if (!_gameContext || !_gameContext->AdventureContext) return;
     DisplayAdventureContext();

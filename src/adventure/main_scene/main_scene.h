@@ -23,6 +23,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "adventure/end_result_sync.h"
 #include "adventure/game_context.h"
@@ -193,6 +195,8 @@ class MainScene final : public platform::ui::Component, public platform::ui::Bac
     platform::ui::WeakRef<MainSceneTopAccessor> _topAccessor;
     platform::ui::WeakRef<Data::StageEventSystem::ScriptPlayer> _scriptPlayer;
     platform::ui::WeakRef<platform::ui::Button> _shopButton;
+    // The menu's labels with their source texts, written again on a language change.
+    std::vector<std::pair<platform::ui::WeakRef<platform::ui::Text>, std::string>> _menuLabels;
     std::shared_ptr<class MainSceneListeners> _listeners;
 };
 

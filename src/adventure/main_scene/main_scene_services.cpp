@@ -40,6 +40,7 @@
 #include "ui/dialogs/setting_dialog.h"
 #include "ui/message_box.h"
 #include "ui/simple_dialog.h"
+#include "ui/ui_services.h"
 #include "userdata/trackable_user_context_keeper.h"
 #include "userdata/user_extensions.h"
 
@@ -244,6 +245,12 @@ void InstallScriptTexts() {
         co_return text;
     });
     if (LocalizationManager* manager = G::LocalizationManager()) {
+        // One language-changed channel for the manager and every widget, dialog and actor that listens.
+        std::shared_ptr<GameEvent> channel = manager->LanguageChangedEvent();
+        if (!channel) channel = UiServices::LanguageChanged();
+        if (!channel) channel = std::make_shared<GameEvent>();
+        manager->SetLanguageChangedEvent(channel);
+        if (UiServices::LanguageChanged() != channel) UiServices::SetLanguageChanged(channel);
         manager->SetScriptLanguageHook([](LanguageCode language, bool force) {
             return SES::NlsScript::SetLanguage(language, force);
         });

@@ -36,7 +36,8 @@ INewAdventureAd* NewAdventureAd();
 // The shop over a selection dialog (MainSceneDialogs::OpenShop); logs when there is none.
 OpenShopAction DialogShopOpener();
 
-// Points the stage-event texts at the localisation assets and the localisation manager's switch at them.
+// Points the stage-event texts at the localisation assets and the localisation manager's switch at them,
+// and gives the manager and the UI one language-changed channel.
 void InstallScriptTexts();
 
 // The settings dialog's channels: the toggles stored and applied, the give-up to the scene.
