@@ -238,8 +238,9 @@ Phases StartOnce(test::ServerProcess& server, Until until = Until::MainScreen) {
         }
         phases.total = seconds(start, std::chrono::steady_clock::now());
         if (until == Until::FirstEvent) {
-            // At rest: the texts typed out, the event waiting; then frames that should allocate nothing.
-            ui.StepFrames(600);
+            // At rest: the texts typed out at the normal pace (it takes this long), the event waiting; then
+            // frames that should allocate nothing.
+            ui.StepFrames(1800);
             const size_t before = mallinfo2().uordblks;
             constexpr int kFrames = 600;
             ui.StepFrames(kFrames);
