@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "adventure/game_context.h"
@@ -7,6 +8,8 @@
 #include "adventure/script_player/script_player.h"
 #include "adventure/stage_event_system/nls_script.h"
 #include "adventure/state_condition.h"
+#include "app/services/localization_manager.h"
+#include "core/nls.h"
 #include "data/stage_event.h"
 #include "platform/task/awaitables.h"
 #include "platform/term/terminal_driver.h"
@@ -87,6 +90,32 @@ class SampleScriptsPlayTest : public qel::testing::SampleGameDataTest {
         return playing.IsDone();
     }
 
+    // Event 10100001 played until its choice waits, each paragraph shown at once by Space, against its
+    // golden screen.
+    void ExpectPage(const std::string& golden) {
+        constexpr int32_t kId = 10100001;
+        NewRun(kId);
+        std::optional<StageEventScript> script =
+            ScriptPlayer::TryReadScript(ReadFile(fs::path(QEL_SOURCE_DIR) / "content/scripts/10100001.json"), kId);
+        ASSERT_TRUE(script.has_value());
+        platform::ui::Node& screen = platform::ui::Node::Create("Screen");
+        ScriptPlayer& player = ScriptPlayer::Build(screen, services);
+        AsyncGroupHandle loads = player.Reload(GD::StageEventType::Main, script->Contents, state, *game.EventContext);
+        playing = player.Play();
+        for (int i = 0; i < 400; ++i) {
+            const auto choices = player.Stage().GetComponentsInChildren<ChoiceScriptActor>();
+            if (!choices.empty() && choices[0]->IsShown()) break;
+            term.Press(U' ');
+        }
+        term.Ui().StepSeconds(1);
+        const std::string difference = platform::term::CompareWithGolden(
+            term.ScreenText(), fs::path(QEL_SOURCE_DIR) / "tests/adventure_player/golden" / (golden + ".txt"));
+        EXPECT_EQ(difference, "");
+        playing = {};
+        screen.DestroyImmediate();
+        term.Ui().StepFrames(1);
+    }
+
     platform::term::TerminalDriver term;
     GameContext game;
     StateCondition state{game};
@@ -127,25 +156,33 @@ TEST_F(SampleScriptsPlayTest, EverySampleScriptPlaysFromItsFirstElementToItsResu
 }
 
 TEST_F(SampleScriptsPlayTest, AnEventReadsLikeAPageOnTheTerminal) {
-    constexpr int32_t kId = 10100001;
-    NewRun(kId);
-    std::optional<StageEventScript> script =
-        ScriptPlayer::TryReadScript(ReadFile(fs::path(QEL_SOURCE_DIR) / "content/scripts/10100001.json"), kId);
-    ASSERT_TRUE(script.has_value());
-    platform::ui::Node& screen = platform::ui::Node::Create("Screen");
-    ScriptPlayer& player = ScriptPlayer::Build(screen, services);
-    AsyncGroupHandle loads = player.Reload(GD::StageEventType::Main, script->Contents, state, *game.EventContext);
-    playing = player.Play();
-    // Space shows each paragraph at once, until the choice waits.
-    for (int i = 0; i < 400; ++i) {
-        const auto choices = player.Stage().GetComponentsInChildren<ChoiceScriptActor>();
-        if (!choices.empty() && choices[0]->IsShown()) break;
-        term.Press(U' ');
+    ExpectPage("event_page_80x24");
+}
+
+// Last in the suite: it switches the shared tables to English and back.
+TEST_F(SampleScriptsPlayTest, AnEventReadsLikeAPageInEnglish) {
+    const fs::path texts = fs::path(QEL_SOURCE_DIR) / "content/localization";
+    auto english = NlsScript::SetLanguage(LanguageCode::English, /*force=*/true);
+    term.Ui().StepFrames(2);
+    Nls::LoadTableFromText(LanguageCode::English, ReadFile(texts / "NlsString@en.txt"), /*forceReload=*/true);
+    ASSERT_TRUE(Nls::SetLanguage(LanguageCode::English));
+    // As the localisation does: the rows patched in place, and back to Korean after.
+    const std::string overlay = ReadFile(texts / "ValueTable@en.txt");
+    std::string korean;
+    for (size_t at = 0; at < overlay.size();) {
+        const size_t end = std::min(overlay.find('\n', at), overlay.size());
+        const std::string line = overlay.substr(at, end - at);
+        at = end + 1;
+        const size_t first = line.find('\t');
+        const size_t second = first == std::string::npos ? first : line.find('\t', first + 1);
+        if (second == std::string::npos) continue;
+        korean += line.substr(0, first) + "\t-\t" + line.substr(first + 1, second - first - 1) + "\n";
     }
-    term.Ui().StepSeconds(1);
-    const std::string difference = platform::term::CompareWithGolden(
-        term.ScreenText(), fs::path(QEL_SOURCE_DIR) / "tests/adventure_player/golden/event_page_80x24.txt");
-    EXPECT_EQ(difference, "");
+    ITemplateTable<int32_t>& values = *loader->DataTables().At("ValueTable");
+    LocalizationManager::PatchTable(values, overlay);
+    ExpectPage("event_page_en_80x24");
+    LocalizationManager::PatchTable(values, korean);
+    Nls::Reset();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "base/base64.h"
 #include "adventure/stage_event_system/nls_script.h"
 #include "app/services/localization_manager.h"
+#include "core/nls.h"
 #include "data/eid_maker.h"
 #include "data/pellan_support/difficulty.h"
 #include "data/scenario.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/template_builder.h"
 #include "ui/dialogs/character_info_dialog.h"
 #include "ui/dialogs/monster_info_dialog.h"
+#include "ui/dialogs/shop_dialog.h"
 #include "userdata/trackable_user_statistics.h"
 #include "userdata/vrel_user_extensions.h"
 
@@ -356,7 +358,7 @@ TEST_F(MainSceneTest, EscapeClosesAnOpenDialogAndOtherwiseAsksWhetherToQuit) {
     Pump([this] { return quits > 0; });
 }
 
-TEST_F(MainSceneTest, TheMenuOpensTheRunsInformationAndSaysWhenTheActHasNoBossToShow) {
+TEST_F(MainSceneTest, TheMenuOpensTheRunsInformationTheShopAndSaysWhenTheActHasNoBossToShow) {
     StartToMainScreen();
     ChooseFirstScenarioAndCharacter();
     UntilEventChoices();
@@ -366,6 +368,12 @@ TEST_F(MainSceneTest, TheMenuOpensTheRunsInformationAndSaysWhenTheActHasNoBossTo
     term.PressEscape();
     ui.StepFrames(2);
     EXPECT_EQ(ShownDialog<CharacterInfoDialog>(), nullptr);
+
+    Main()->OnShopClick();
+    Pump([this] { return ShownDialog<ShopDialog>() != nullptr; });
+    term.PressEscape();
+    ui.StepFrames(2);
+    EXPECT_EQ(ShownDialog<ShopDialog>(), nullptr);
 
     const auto boss = Game()->StageContext->BossMonster;
     Game()->StageContext->BossMonster = nullptr;
@@ -411,7 +419,7 @@ TEST(MainSceneTopAccessorTest, TheBarWritesItsNumbersAsThePlayerReadsThem) {
     top.HpInfo(1234, 2000);
     top.Act(2);
     top.Progress(3, 5);
-    EXPECT_EQ(ui.ReadText("Main/TopBar/Gem"), "보석 1,250");
+    EXPECT_EQ(ui.ReadText("Main/TopBar/Gem"), Nls::Str("보석") + " 1,250");
     EXPECT_EQ(ui.ReadText("Main/TopBar/Hp"), "1,234/2,000");
     EXPECT_EQ(ui.ReadText("Main/TopBar/Act"), "Act 2");
     EXPECT_EQ(ui.ReadText("Main/TopBar/Progress"), "3/5");

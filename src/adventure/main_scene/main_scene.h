@@ -57,8 +57,8 @@ class AssetLoader;
 
 namespace qel::Vrel::Game {
 
-// The shop the top bar and the selection dialogs open; set once per process by whoever builds it. Unset,
-// the buttons log that there is no shop and open nothing.
+// The shop the top bar and the selection dialogs open: ShopDialogHandler's unless set before the main
+// screen is made (the UI demo sets its own).
 struct MainSceneDialogs {
     // ShopDialogHandler::OpenShop: the shop, its tasks run on runner.
     std::function<void(platform::TaskOwner& runner)> OpenShop;

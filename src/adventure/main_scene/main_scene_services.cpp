@@ -38,6 +38,7 @@
 #include "ui/dialogs/select_reward_dialog.h"
 #include "ui/dialogs/select_scenario_dialog.h"
 #include "ui/dialogs/setting_dialog.h"
+#include "ui/dialogs/shop_dialog_handler.h"
 #include "ui/message_box.h"
 #include "ui/simple_dialog.h"
 #include "ui/ui_services.h"
@@ -183,6 +184,10 @@ void RegisterMainSceneTemplates() {
     RegisterOnce<BattleView>();
     RegisterOnce<LastChanceDialog>();
     RegisterOnce<RewardConfirmDialog>();
+    if (!MainSceneDialogs::Current().OpenShop)
+        MainSceneDialogs::Current().OpenShop = [](platform::TaskOwner& runner) {
+            ShopDialogHandler::Shared().OpenShop(runner);
+        };
     if (!ui::NodeTemplates::Contains(CharacterInfoDialog::kTemplateAddress)) RegisterInfoDialogTemplates();
     static LastChanceAdAdapter lastChanceAd;
     LastChanceDialog::SetAd(&lastChanceAd);

@@ -23,8 +23,8 @@ class MainScene;
 // The tutorial window's template address.
 inline constexpr const char* kTutorialTemplate = "Tutorial";
 
-// The dialogs, the battle screen, the message box and the tutorial (each only once per process), and the
-// last chance's rewarded ad.
+// The dialogs, the battle screen, the message box and the tutorial (each only once per process), the
+// last chance's rewarded ad, and the shop (ShopDialogHandler) unless another opener was set.
 void RegisterMainSceneTemplates();
 
 // BuyShopProductProcess on node, as the selection dialogs call it.
