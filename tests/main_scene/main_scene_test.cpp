@@ -14,6 +14,7 @@
 #include "app/services/localization_manager.h"
 #include "core/nls.h"
 #include "data/eid_maker.h"
+#include "data/game_rule.h"
 #include "data/pellan_support/difficulty.h"
 #include "data/scenario.h"
 #include "data/stage_event.h"
@@ -409,6 +410,27 @@ TEST_F(MainSceneTest, ALanguageChangeRewritesTheMenuTheBarAndTheEventTexts) {
     EXPECT_EQ(Vrel::Game::Data::StageEventSystem::NlsScript::Str(eventId, 1).find("?"), std::string::npos)
         << "the event texts of the new language are loaded";
     EXPECT_NE(Vrel::Game::Data::StageEventSystem::NlsScript::Str(eventId, 1).find_first_of("aeiou"), std::string::npos);
+}
+
+TEST_F(MainSceneTest, TheDailyFateExperienceNoticeNamesTheLimitOfTheRules) {
+    StartToMainScreen();
+    const auto shipped = GD::GameRule::Data();
+    auto rule = std::make_shared<GD::GameRule>(*shipped);
+    rule->PlayLog.DailyExpLimit = 7;
+    GD::GameRule::SetData(rule);
+    auto& statistics = *G::RemoteKeeper().TrackableUserContext()->Statistics();
+    statistics.SetDailyExpEarnCount(7);
+    const int32_t clear = 10100910;  // the first scenario's game clear, which earns experience
+
+    Main()->ShowFateExpInformIfNeeded(/*before=*/6, clear);
+    ui.StepFrames(2);
+    EXPECT_EQ(Box(), nullptr) << "experience was earned by this run";
+    Main()->ShowFateExpInformIfNeeded(/*before=*/7, clear);
+    ui.StepFrames(2);
+    ASSERT_NE(Box(), nullptr);
+    EXPECT_NE(BoxText().find("7회"), std::string::npos) << BoxText();
+    EXPECT_EQ(BoxText().find("20회"), std::string::npos) << BoxText();
+    GD::GameRule::SetData(shipped);
 }
 
 TEST(MainSceneTopAccessorTest, TheBarWritesItsNumbersAsThePlayerReadsThem) {
