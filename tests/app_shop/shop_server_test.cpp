@@ -170,6 +170,37 @@ TEST(ShopServer, TheFirstOfTwoQuickOpeningsOpensAndTheSecondShowsTheChannelsRefu
     EXPECT_EQ(boxes, std::vector<std::string>{Nls::Str(ResultCode::RequestQueueFull)});
 }
 
+TEST(ShopServer, AShopDestroyedWithoutClosingDoesNotKeepTheNextOneShut) {
+    ShopWorld world;
+    ShopDialog* shop = world.Open();
+    ASSERT_NE(shop, nullptr);
+    // Its screen replaced: the dialog goes without its close callback.
+    shop->GetNode().Destroy();
+    world.Frames(3);
+    ASSERT_NE(world.Open(), nullptr) << world.BoxText();
+    EXPECT_EQ(world.analytics.Count("EnterShop"), 2);
+}
+
+TEST(ShopServer, ClosingTheShopDuringAnAdEndsItsWaitAndTheAdChangesNothingAfterwards) {
+    ShopWorld world;
+    ShopDialog* shop = world.Open();
+    ASSERT_NE(shop, nullptr);
+    const int32_t before = world.ServerGems();
+    world.term.Press(U'a');
+    world.Pump([&] { return world.adverts->IsShowing(); }, 20);
+    shop->Close();
+    world.Pump([&] { return !world.adverts->IsShowing(); }, 20);
+    world.Frames(30);
+    EXPECT_EQ(world.Box(), nullptr) << world.BoxText();
+    EXPECT_FALSE(world.handler.IsOpened());
+    EXPECT_EQ(world.ServerGems(), before) << "no reward was claimed for the shop that went";
+    // The next shop starts clean.
+    ShopDialog* again = world.Open();
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->IsBusy());
+    EXPECT_TRUE(again->_adSlot->Interactable());
+}
+
 TEST(ShopServer, TheNotEnoughGemsPromptOpensTheShopOnlyOnYes) {
     ShopWorld world;
     NotEnoughGemMessageHandler prompt(&world.handler);

@@ -1,10 +1,9 @@
 #pragma once
 
 // The main screen in process, reached the way a player reaches it: the title road against the real
-// loopback server, the touch, then the "starting" screen. The draws of the rules and the dialogs are
-// seeded (the battle's dice are not), the pace is fast and ads
-// are short, so a run plays the same way every time. A small player takes the obvious answer at
-// every step (first usable card, first action it can take, yes, next) to play a run to its end.
+// loopback server, the touch, then the "starting" screen. Every generator is seeded, the pace is fast
+// and ads are short. A small player takes the obvious answer at every step (first usable card, first
+// action it can take, yes, next) to play a run to its end.
 
 #include <filesystem>
 #include <memory>
@@ -16,9 +15,7 @@
 #include "battle/view/battle_view.h"
 #include "data/goods.h"
 #include "data/prob_item_picker.h"
-#include "core/collection_extensions.h"
-#include "core/random_generator.h"
-#include "core/random_utility.h"
+#include "core/random_seeds.h"
 #include "platform/term/key_map.h"
 #include "platform/ui/input.h"
 #include "ui/dialogs/last_chance_dialog.h"
@@ -36,19 +33,14 @@ class MainSceneTest : public TitleTest {
     using MainScene = Vrel::Game::MainScene;
 
     MainSceneTest() {
-        Ostrel::Core::Utility::RandomUtility::SetGenerator(std::make_shared<StdRandomGenerator>(7));
-        RandomUtility::SetGenerator(std::make_shared<StdRandomGenerator>(8));
-        GameCommon::Data::ProbItemPicker<std::optional<GameCommon::Data::Goods>>::SetSharedRandom(
-            std::make_shared<StdRandomGenerator>(9));
-        CollectionExtensions::SetGenerator(std::make_shared<StdRandomGenerator>(10));
+        RandomSeeds::SetFixed(7);
+        GameCommon::Data::ProbItemPicker<std::optional<GameCommon::Data::Goods>>::SetSharedRandom(nullptr);
         config.SetOverride("ads.countdownSeconds", "0.1");
         StartServer();
     }
     ~MainSceneTest() override {
-        Ostrel::Core::Utility::RandomUtility::SetGenerator(nullptr);
-        RandomUtility::SetGenerator(nullptr);
+        RandomSeeds::SetFixed(std::nullopt);
         GameCommon::Data::ProbItemPicker<std::optional<GameCommon::Data::Goods>>::SetSharedRandom(nullptr);
-        CollectionExtensions::SetGenerator(nullptr);
     }
 
     // From the program's start to the main screen's first frames.

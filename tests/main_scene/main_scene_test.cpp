@@ -210,6 +210,8 @@ TEST_F(MainSceneTest, AFinalEventWithoutItsScriptStillEndsTheRunAndIsRecordedOnc
 }
 
 TEST_F(MainSceneTest, ARunPlayedToItsEndIsRecordedOnTheServerAndTheScreenRestartsThroughTheTitle) {
+    // A seed whose run the simple player takes to its end.
+    RandomSeeds::SetFixed(3);
     StartToMainScreen();
     ChooseFirstScenarioAndCharacter();
     const int32_t playCount = G::RemoteKeeper().TrackableUserContext()->Statistics()->PlayCount();

@@ -7,19 +7,13 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
-#include <memory>
-#include <optional>
 
 #include "app/services/build_settings.h"
 #include "app/title/title_scene.h"
 #include "build_info.h"
 #include "core/debug_logger_factory_adapter.h"
 #include "core/log_manager.h"
-#include "core/collection_extensions.h"
-#include "core/random_generator.h"
-#include "data/goods.h"
-#include "data/prob_item_picker.h"
-#include "core/random_utility.h"
+#include "core/random_seeds.h"
 #include "platform/assets/asset_loader.h"
 #include "platform/command_line.h"
 #include "platform/device/device.h"
@@ -30,23 +24,9 @@
 
 namespace {
 
-// A "random.seed" other than 0 fixes the draws of the rules, the reward offers and the dialogs, so
-// that a run can be played again the same way (the end-to-end tests); the battle's dice stay
-// secure-seeded. With 0 every start draws anew.
-void SeedRandom(const qel::platform::Config& config) {
-    const auto seed = static_cast<uint64_t>(config.GetInt("random.seed", 0));
-    if (seed == 0) return;
-    qel::Ostrel::Core::Utility::RandomUtility::SetGenerator(std::make_shared<qel::StdRandomGenerator>(seed));
-    qel::RandomUtility::SetGenerator(std::make_shared<qel::StdRandomGenerator>(seed + 1));
-    qel::GameCommon::Data::ProbItemPicker<std::optional<qel::GameCommon::Data::Goods>>::SetSharedRandom(
-        std::make_shared<qel::StdRandomGenerator>(seed + 2));
-    qel::CollectionExtensions::SetGenerator(std::make_shared<qel::StdRandomGenerator>(seed + 3));
-}
-
 int Play(const qel::platform::Config& config) {
     using namespace qel::platform;
     qel::BuildSettings::SetTarget(config.GetString("build.target", std::string(qel::BuildSettings::PublicTarget)));
-    SeedRandom(config);
     ui::Scene& scene = ui::Scene::Current();
     AssetLoader loader(AssetLoader::OptionsFromConfig(config));
     qel::RegisterTitleScreens(loader, qel::TitleScene::Options{});
@@ -107,6 +87,7 @@ int main(int argc, char** argv) {
         const Config& config = Config::Current();
         Log::SetFile(LogFile(config));
         qel::LogManager::SetAdapter(qel::DebugLoggerFactoryAdapter::FromSettings(config));
+        qel::RandomSeeds::SetFixed(qel::RandomSeeds::FromConfig(config));
         if (uiDemo) return qel::RunUiDemo();
         if (eventDemo) return qel::RunEventDemo();
         if (describe) {
