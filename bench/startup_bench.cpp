@@ -1,11 +1,14 @@
-// The whole start-up in process, from nothing to the "starting" screen logged in as a new guest
+// The whole start-up in process, from nothing to the main screen ("starting") logged in as a new guest
 // against the real loopback server: the configuration, the "preload" download (every table, checked
-// against the catalogue), the design-data load, sign-up and login. Over the sample content and over
+// against the catalogue), the design-data load, sign-up and login; and on to the first event of a new
+// run (scenario and character chosen at once, the run built, the first event's script loaded and
+// showing). Over the sample content and over
 // generated content a hundred times larger (the data-tables benchmark's scaling). The counters split
 // the total into the title's phases; the part benchmarks below measure what the ready phase is made
 // of: key derivation, decryption and parsing.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -17,6 +20,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "adventure/main_scene/main_scene.h"
 #include "app/g.h"
 #include "app/game_component.h"
 #include "app/services/asset_policy.h"
@@ -40,6 +44,8 @@
 #include "platform/ui/headless_driver.h"
 #include "platform/ui/node.h"
 #include "support/server_process.h"
+#include "ui/dialogs/select_character_dialog.h"
+#include "ui/dialogs/select_scenario_dialog.h"
 #include "userdata/trackable_user_context_keeper.h"
 
 namespace {
@@ -132,9 +138,30 @@ void Quiet() {
 // One process start: a device, settings and a download cache of its own, nothing held.
 struct Phases {
     double configuration = 0, ready = 0, login = 0, total = 0;
+    // Until the main screen is loaded.
+    double mainScreen = 0;
+    // Heap bytes in use gained per frame while the first event waits for the player.
+    double heapPerFrame = 0;
 };
 
-Phases StartOnce(test::ServerProcess& server) {
+enum class Until { MainScreen, FirstEvent };
+
+// The first event of the new run shows its first element.
+bool FirstEventShows(platform::ui::HeadlessDriver& ui) {
+    platform::ui::Node* node = ui.Find("Starting");
+    auto* main = node != nullptr ? node->GetComponent<Vrel::Game::MainScene>() : nullptr;
+    if (main == nullptr) return false;
+    for (platform::ui::Node* root : ui.GetScene().Roots()) {
+        if (auto* scenario = root->GetComponentInChildren<SelectScenarioDialog>()) scenario->SelectOk();
+        if (auto* character = root->GetComponentInChildren<SelectCharacterDialog>(); character && !character->Cards().empty()) {
+            character->SelectCharacter(character->Cards().front().Get());
+            character->StartAdventure();
+        }
+    }
+    return main->Player() != nullptr && !main->Player()->Stage().Children().empty();
+}
+
+Phases StartOnce(test::ServerProcess& server, Until until = Until::MainScreen) {
     const fs::path scratch = MakeDirectory("qel-startup-run");
     const auto app = fs::path("Assets") / "AssetDatabase" / "App";
     fs::create_directories(scratch / "assets" / app);
@@ -201,7 +228,25 @@ Phases StartOnce(test::ServerProcess& server) {
                 ui.Tap();
             }
         }
+        phases.mainScreen = seconds(start, std::chrono::steady_clock::now());
+        if (until == Until::FirstEvent) {
+            while (!FirstEventShows(ui)) {
+                if (std::chrono::steady_clock::now() > deadline) throw std::runtime_error("no first event");
+                http.WaitForActivity(0.0005);
+                ui.StepFrames(1);
+            }
+        }
         phases.total = seconds(start, std::chrono::steady_clock::now());
+        if (until == Until::FirstEvent) {
+            // At rest: the texts typed out at the normal pace (it takes this long), the event waiting; then
+            // frames that should allocate nothing.
+            ui.StepFrames(1800);
+            const size_t before = mallinfo2().uordblks;
+            constexpr int kFrames = 600;
+            ui.StepFrames(kFrames);
+            const size_t after = mallinfo2().uordblks;
+            phases.heapPerFrame = (static_cast<double>(after) - static_cast<double>(before)) / kFrames;
+        }
         ui.GetScene().Clear();
         G::Clear();
         G::RemoteKeeper().SetTrackableUserContext(nullptr);
@@ -230,6 +275,26 @@ void BM_StartUp(benchmark::State& state) {
     state.counters["login_ms"] = 1000 * sum.login / n;
 }
 BENCHMARK(BM_StartUp)->Arg(1)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// From nothing to the first event of a new run; main_screen_ms is the part up to the main screen, and
+// heap_bytes_per_frame_at_rest what 600 frames of the waiting event add to the heap in use (glibc).
+void BM_StartUpToFirstEvent(benchmark::State& state) {
+    Quiet();
+    const int scale = static_cast<int>(state.range(0));
+    test::ServerProcess& server = ServerFor(scale);
+    double mainScreen = 0;
+    double heapPerFrame = 0;
+    for (auto _ : state) {
+        const Phases phases = StartOnce(server, Until::FirstEvent);
+        mainScreen += phases.mainScreen;
+        heapPerFrame += phases.heapPerFrame;
+        state.SetIterationTime(phases.total);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["main_screen_ms"] = 1000 * mainScreen / n;
+    state.counters["heap_bytes_per_frame_at_rest"] = heapPerFrame / n;
+}
+BENCHMARK(BM_StartUpToFirstEvent)->Arg(1)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // One key derivation: the table encryptor derives its key and IV on every call.
 void BM_KeyDerivation(benchmark::State& state) {

@@ -1,4 +1,4 @@
-// The game: the title screen, the start-up and the "starting" screen in the terminal.
+// The game in the terminal: the title screen, the start-up and the main screen where runs are played.
 //   qel             plays
 //   qel --version   the version
 //   qel --settings  the settings it loaded and where its files are
@@ -41,7 +41,7 @@ int Play(const qel::platform::Config& config) {
 
 void PrintUsage(std::ostream& out) {
     out << "usage: qel [--config FILE] [--set KEY=VALUE]... [--settings | --ui-demo | --event-demo | --version]\n\n"
-        << "  (no flag)          plays: the title screen, the start-up and the starting screen\n"
+        << "  (no flag)          plays: the title screen, the start-up and the main screen\n"
         << "  --settings         prints the settings loaded and where the game's files are\n"
         << "  --ui-demo          shows the terminal UI layer instead of the game\n"
         << "  --event-demo       plays one stage event instead of the game\n"

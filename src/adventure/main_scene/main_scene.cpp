@@ -24,8 +24,6 @@
 #include "app/services/preferences.h"
 #include "app/services/resource_manager.h"
 #include "base/format.h"
-#include "battle/monster_extensions.h"
-#include "battle/trained_stats.h"
 #include "battle/view/battle_view.h"
 #include "core/log_manager.h"
 #include "core/nls.h"
@@ -41,6 +39,8 @@
 #include "platform/ui/node.h"
 #include "platform/ui/template_builder.h"
 #include "protocol/i_communicator.h"
+#include "ui/dialogs/character_info_dialog.h"
+#include "ui/dialogs/monster_info_dialog.h"
 #include "ui/dialogs/play_log_dialog.h"
 #include "ui/dialogs/select_character_dialog.h"
 #include "ui/dialogs/select_scenario_dialog.h"
@@ -195,9 +195,9 @@ void MainScene::OnCreate() {
     RegisterMainSceneTemplates();
     _buyShopProduct = MakeBuyShopProductProcess(GetNode());
     _playLogRules = MakePlayLogRules();
+    InstallScriptTexts();
     _listeners = std::make_shared<MainSceneListeners>(*this);
     _listeners->Attach();
-    InstallScriptTexts();
 }
 
 void MainScene::OnStart() {
@@ -238,6 +238,7 @@ using PellanSupport::GameCommon::Model::UserExtensions;
     ui::TemplateBuilder menu = main.AddRow("Menu", 2);
     const auto add = [&](const char* name, const char* label, const char32_t* key, void (MainScene::*handler)()) {
         ui::Button& button = menu.AddButton(name, Nls::Str(label), key);
+        _menuLabels.emplace_back(ui::ButtonLabel(button), label);
         ui::WeakRef<MainScene> self(this);
         button.AddPersistentClickListener([self, handler] {
             if (MainScene* scene = self.Get()) (scene->*handler)();
@@ -412,25 +413,35 @@ platform::Task<void> MainScene::SelectScenarioAndCharacter(Choice& choice) {
     }
 }
 
+MainScene::ResolvedChoice MainScene::ResolveChoice(int32_t scenarioId, int32_t characterId, DifficultyKind difficulty,
+                                                   const PellanSupport::GameCommon::Model::IUserContext* account) {
+    ResolvedChoice resolved;
+    resolved.ScenarioId = scenarioId;
+    if (!account || !account->Scenarios() || !account->Scenarios()->ContainsKey(scenarioId))
+        resolved.ScenarioId = EidMaker::Scenario(1);
+    resolved.Difficulty = difficulty;
+    resolved.DifficultyRow = DifficultyRow(difficulty);
+    resolved.Scenario = ScenarioRow(resolved.ScenarioId);
+    resolved.CharacterId = characterId;
+    if (!account || !account->Characters() || !account->Characters()->ContainsKey(characterId)) {
+        // A scenario's own character is played without owning it.
+        if (!resolved.Scenario || resolved.Scenario->CharacterId != characterId)
+            resolved.CharacterId = EidMaker::Character(GD::ClassType::Warrior);
+    }
+    return resolved;
+}
+
 platform::Task<void> MainScene::PrepareAndPlay(Choice choice, bool restored) {
     const auto account = Account();
-    if (!account || !account->Scenarios() || !account->Scenarios()->ContainsKey(choice.scenarioId))
-        choice.scenarioId = EidMaker::Scenario(1);
+    const ResolvedChoice resolved = ResolveChoice(choice.scenarioId, choice.characterId, choice.difficulty, account.get());
     PrepareNewEnv(restored);
     GameContext& game = *_gameContext;
-    game.ScenarioTableId = choice.scenarioId;
-    game.CharacterTableId = choice.characterId;
-    game.Difficulty = choice.difficulty;
-    game.DifficultiySpec = DifficultyRow(choice.difficulty);
+    game.ScenarioTableId = resolved.ScenarioId;
+    game.CharacterTableId = resolved.CharacterId;
+    game.Difficulty = resolved.Difficulty;
+    game.DifficultiySpec = resolved.DifficultyRow;
     _logger->Trace(Format("현재 난이도 {0}", game.DifficultiySpec ? game.DifficultiySpec->Name : std::string()));
-    _scenario = ScenarioRow(game.ScenarioTableId);
-    if (!account || !account->Characters() || !account->Characters()->ContainsKey(game.CharacterTableId)) {
-        // A scenario's own character is played without owning it.
-        if (!_scenario || _scenario->CharacterId != game.CharacterTableId) {
-            game.CharacterTableId = EidMaker::Character(GD::ClassType::Warrior);
-            choice.characterId = game.CharacterTableId;
-        }
-    }
+    _scenario = resolved.Scenario;
     // Made once before the run, so that the first fight does not wait for it.
     if (auto battle = BattleView::PrepareModal(platform::ui::ObjectTemplate<BattleView>(BattleView::kTemplateAddress)))
         battle->Close();
@@ -815,6 +826,8 @@ void MainScene::UpdateFateExpMarker() {
 
 void MainScene::OnLanguageChanged() {
     if (MainSceneTopAccessor* top = _topAccessor.Get()) top->RefreshLabels();
+    for (auto& [text, key] : _menuLabels)
+        if (platform::ui::Text* label = text.Get()) label->SetText(Nls::Str(key));
     UpdateGemInfo();
     if (!_gameContext || !_gameContext->AdventureContext) return;
     DisplayAdventureContext();
@@ -826,28 +839,14 @@ void MainScene::OnLanguageChanged() {
 
 void MainScene::OnBossInfoClick() {
     const StageContext* stage = _gameContext ? _gameContext->StageContext.get() : nullptr;
-    if (stage == nullptr || stage->BossMonster == nullptr) {
-        MessageBox::Show(Nls::Str("보스 정보 없음"), Nls::Str("정보 없음"), MessageBox::Type::Ok);
-        return;
-    }
-    const auto& show = MainSceneDialogs::Current().ShowMonsterInfo;
-    if (!show) {
-        _logger->Warn("OnBossInfoClick: there is no monster-info dialog");
-        return;
-    }
-    const TrainedStats stats =
-        MonsterExtensions::GetStatsWithDifficulty(*stage->BossMonster, _gameContext->DifficultiySpec.get());
-    show(*stage->BossMonster, stats, Nls::Str(stage->BossMonster->Tip));
+    // Without a boss monster the dialog shows "보스 정보 없음" / "정보 없음".
+    MonsterInfoDialog::Open(stage != nullptr ? stage->BossMonster : nullptr,
+                            _gameContext ? _gameContext->DifficultiySpec.get() : nullptr);
 }
 
 void MainScene::OnInfoClick() {
     if (!_gameContext || !_gameContext->AdventureContext) return;
-    const auto& show = MainSceneDialogs::Current().ShowCharacterInfo;
-    if (!show) {
-        _logger->Warn("OnInfoClick: there is no character-info dialog");
-        return;
-    }
-    show(*_gameContext->AdventureContext);
+    CharacterInfoDialog::Open(*_gameContext->AdventureContext);
     if (_analytics) _analytics->Event(EventType::OpenCharInfo);
 }
 

@@ -23,6 +23,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "adventure/end_result_sync.h"
 #include "adventure/game_context.h"
@@ -33,6 +35,7 @@
 #include "adventure/state_condition.h"
 #include "core/i_log.h"
 #include "data/character.h"
+#include "data/pellan_support/difficulty.h"
 #include "data/monster.h"
 #include "data/scenario.h"
 #include "platform/task/task.h"
@@ -54,17 +57,11 @@ class AssetLoader;
 
 namespace qel::Vrel::Game {
 
-// The dialogs the top bar opens that live with their own components. Set once per process by whoever
-// builds them; an unset one is logged and opens nothing.
+// The shop the top bar and the selection dialogs open: ShopDialogHandler's unless set before the main
+// screen is made (the UI demo sets its own).
 struct MainSceneDialogs {
     // ShopDialogHandler::OpenShop: the shop, its tasks run on runner.
     std::function<void(platform::TaskOwner& runner)> OpenShop;
-    // The character-info dialog, modal, over the run: its display, stats, emblems, skills and fate goods.
-    std::function<void(const AdventureContext& run)> ShowCharacterInfo;
-    // The monster-info dialog, modal: the monster, its stats at the run's difficulty, its tip.
-    std::function<void(const GameCommon::Data::Monster& monster, const GameCommon::Data::IStats& stats,
-                       const std::string& tip)>
-        ShowMonsterInfo;
 
     static MainSceneDialogs& Current();
 };
@@ -95,7 +92,22 @@ class MainScene final : public platform::ui::Component, public platform::ui::Bac
     // The screen's tree under this component's node: the top bar, the script player, the menu.
     void BuildUi();
 
-    // The store page of the application (the title screen uses it too).
+    // What a choice becomes before the run: a scenario the account does not own is scenario 1 (1080001);
+    // a difficulty without a row is Hard (none when that is missing too); a scenario id without a row
+    // plays the row with the lowest id; an unowned character that is not the scenario's own is the
+    // warrior (1060001).
+    struct ResolvedChoice {
+        int32_t ScenarioId = 0;
+        int32_t CharacterId = 0;
+        DifficultyKind Difficulty{};
+        std::shared_ptr<const PellanSupport::GameCommon::Data::Difficulty> DifficultyRow;
+        std::shared_ptr<const GameCommon::Data::Scenario> Scenario;
+    };
+    static ResolvedChoice ResolveChoice(int32_t scenarioId, int32_t characterId, DifficultyKind difficulty,
+                                        const PellanSupport::GameCommon::Model::IUserContext* account);
+
+    // The store page of the application (the title screen's too-old-version gate uses it too); the
+    // device layer records and logs it, never opens it.
     static void OpenMarketUrl();
 
     // --- the run loop ---
@@ -183,6 +195,8 @@ class MainScene final : public platform::ui::Component, public platform::ui::Bac
     platform::ui::WeakRef<MainSceneTopAccessor> _topAccessor;
     platform::ui::WeakRef<Data::StageEventSystem::ScriptPlayer> _scriptPlayer;
     platform::ui::WeakRef<platform::ui::Button> _shopButton;
+    // The menu's labels with their source texts, written again on a language change.
+    std::vector<std::pair<platform::ui::WeakRef<platform::ui::Text>, std::string>> _menuLabels;
     std::shared_ptr<class MainSceneListeners> _listeners;
 };
 

@@ -30,14 +30,18 @@
 #include "data/pellan_support/result_code.h"
 #include "platform/device/device.h"
 #include "platform/ui/template_builder.h"
+#include "ui/dialogs/character_info_dialog.h"
 #include "ui/dialogs/last_chance_dialog.h"
 #include "ui/dialogs/play_log_dialog.h"
+#include "ui/dialogs/reward_confirm_dialog.h"
 #include "ui/dialogs/select_character_dialog.h"
 #include "ui/dialogs/select_reward_dialog.h"
 #include "ui/dialogs/select_scenario_dialog.h"
 #include "ui/dialogs/setting_dialog.h"
+#include "ui/dialogs/shop_dialog_handler.h"
 #include "ui/message_box.h"
 #include "ui/simple_dialog.h"
+#include "ui/ui_services.h"
 #include "userdata/trackable_user_context_keeper.h"
 #include "userdata/user_extensions.h"
 
@@ -106,6 +110,17 @@ class AdvertAdapter final : public INewAdventureAd {
     }
 };
 
+class LastChanceAdAdapter final : public ILastChanceAd {
+  public:
+    void RunLastChanceRewardAd(std::function<void()> onSuccess, std::function<void(bool shown)> onClosed) override {
+        if (AdvertManager* ads = G::AdvertManager()) {
+            ads->RunLastChanceRewardAd(std::move(onSuccess), std::move(onClosed));
+        } else if (onClosed) {
+            onClosed(false);
+        }
+    }
+};
+
 // Stores and applies the toggles of the settings dialog; hands its give-up to the main screen.
 class SettingChannels final {
   public:
@@ -168,6 +183,14 @@ void RegisterMainSceneTemplates() {
     RegisterOnce<SelectRewardDialog>();
     RegisterOnce<BattleView>();
     RegisterOnce<LastChanceDialog>();
+    RegisterOnce<RewardConfirmDialog>();
+    if (!MainSceneDialogs::Current().OpenShop)
+        MainSceneDialogs::Current().OpenShop = [](platform::TaskOwner& runner) {
+            ShopDialogHandler::Shared().OpenShop(runner);
+        };
+    if (!ui::NodeTemplates::Contains(CharacterInfoDialog::kTemplateAddress)) RegisterInfoDialogTemplates();
+    static LastChanceAdAdapter lastChanceAd;
+    LastChanceDialog::SetAd(&lastChanceAd);
     RegisterOnce<MessageBox>();
     if (!ui::NodeTemplates::Contains(kTutorialTemplate)) {
         ui::NodeTemplates::Register(kTutorialTemplate, [](ui::Node& root) {
@@ -216,9 +239,6 @@ OpenShopAction DialogShopOpener() {
 }
 
 void InstallScriptTexts() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
     SES::NlsScript::SetTextLoader([](std::string name) -> platform::Task<std::optional<std::string>> {
         std::optional<std::string> text;
         ResourceManager* resources = G::ResourceManager();
@@ -230,6 +250,12 @@ void InstallScriptTexts() {
         co_return text;
     });
     if (LocalizationManager* manager = G::LocalizationManager()) {
+        // One language-changed channel for the manager and every widget, dialog and actor that listens.
+        std::shared_ptr<GameEvent> channel = manager->LanguageChangedEvent();
+        if (!channel) channel = UiServices::LanguageChanged();
+        if (!channel) channel = std::make_shared<GameEvent>();
+        manager->SetLanguageChangedEvent(channel);
+        if (UiServices::LanguageChanged() != channel) UiServices::SetLanguageChanged(channel);
         manager->SetScriptLanguageHook([](LanguageCode language, bool force) {
             return SES::NlsScript::SetLanguage(language, force);
         });

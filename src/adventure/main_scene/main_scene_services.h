@@ -23,7 +23,8 @@ class MainScene;
 // The tutorial window's template address.
 inline constexpr const char* kTutorialTemplate = "Tutorial";
 
-// The dialogs, the battle screen, the message box and the tutorial; each only once per process.
+// The dialogs, the battle screen, the message box and the tutorial (each only once per process), the
+// last chance's rewarded ad, and the shop (ShopDialogHandler) unless another opener was set.
 void RegisterMainSceneTemplates();
 
 // BuyShopProductProcess on node, as the selection dialogs call it.
@@ -35,7 +36,8 @@ INewAdventureAd* NewAdventureAd();
 // The shop over a selection dialog (MainSceneDialogs::OpenShop); logs when there is none.
 OpenShopAction DialogShopOpener();
 
-// Points the stage-event texts at the localisation assets and the language switch at them, once.
+// Points the stage-event texts at the localisation assets and the localisation manager's switch at them,
+// and gives the manager and the UI one language-changed channel.
 void InstallScriptTexts();
 
 // The settings dialog's channels: the toggles stored and applied, the give-up to the scene.

@@ -257,10 +257,6 @@ void TitleScene::Exit(bool /*force*/) {
     platform::Device::Current().Quit();
 }
 
-void TitleScene::OpenMarketUrl() {
-    Vrel::Game::MainScene::OpenMarketUrl();
-}
-
 // --- the start-up ---
 
 platform::Task<bool> TitleScene::PlatformAuthFail(Authenticator::AuthType authType) {
@@ -492,7 +488,7 @@ platform::Task<void> TitleScene::ProcessConnectToService(
     }
 
     if (endPoint->RequiredAppVersionMin() >= 1 && kAppVersion < endPoint->RequiredAppVersionMin()) {
-        std::function<void()> toStore = [] { OpenMarketUrl(); };
+        std::function<void()> toStore = [] { Vrel::Game::MainScene::OpenMarketUrl(); };
         co_await ShowAndWaitMessageBox("알림", "새 버전이 업데이트 되었습니다!\n스토어로 이동합니다.", BoxType::Ok, toStore);
         state(ConnectionState::Retry);
         co_return;

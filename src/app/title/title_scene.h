@@ -109,9 +109,6 @@ class TitleScene final : public platform::ui::Component,
     void ExitGame();
     void Exit(bool force) override;
 
-    // The store page; recorded and logged by the device layer, never opened.
-    static void OpenMarketUrl();
-
     bool IsReadyShown() const { return _isReady; }
     bool WaitingForTouch() const { return _waitForTouch; }
     // The step line as shown.
