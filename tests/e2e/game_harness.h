@@ -70,7 +70,7 @@ class GameHarness {
     int CountRequests(const std::string& message, int code) const;
 
     // The player's data directory, and a value of the game's stored settings as the next start
-    // reads it (the file on disk).
+    // reads it (the file on disk). They are changed only while the game is down.
     const std::filesystem::path& DataDirectory() const { return _data; }
     std::string StoredSetting(const std::string& key) const;
     void SetStoredSetting(const std::string& key, const std::string& value);
