@@ -10,6 +10,7 @@
 #include <thread>
 #include <sstream>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "adventure/saved_adventure.h"
@@ -193,6 +194,23 @@ void GameHarness::WriteSavedRun(const nlohmann::ordered_json& run) {
     const auto cipher = encryptor.Encrypt(run.dump());
     if (!cipher) throw std::runtime_error("GameHarness: the saved run does not encrypt");
     SetStoredSetting(kGameContextKey, *cipher);
+}
+
+void TouchTitle(TmuxSession& screen) {
+    EXPECT_FALSE(screen.WaitFor("화면을 누르면 시작합니다", 600).empty()) << screen.Capture();
+    screen.SendKeys("Space");
+}
+
+bool StartRun(TmuxSession& screen, int easier) {
+    if (screen.WaitFor("시나리오 선택", 600).empty()) return false;
+    for (int i = 0; i < easier; ++i) screen.SendKeys("-");
+    if (easier > 0 && screen.WaitFor("난이도 : 연습").empty()) return false;
+    screen.SendKeys("Enter");
+    if (screen.WaitFor("캐릭터 선택").empty()) return false;
+    screen.SendKeys("1");
+    if (screen.WaitFor("[Enter] 시작").empty()) return false;
+    screen.SendKeys("Enter");
+    return !screen.WaitFor("Act 1", 600).empty();
 }
 
 bool Shows(const std::string& screen, const std::string& text) {

@@ -95,6 +95,12 @@ class GameHarness {
     std::unique_ptr<TmuxSession> _session;
 };
 
+// The title's touch once the title waits for it (a gtest failure when it never does).
+void TouchTitle(TmuxSession& screen);
+// From the scenario selection: the first scenario at the difficulty `easier` steps below the
+// default, and the first character; true once the run's first act shows.
+bool StartRun(TmuxSession& screen, int easier = 0);
+
 // A player that presses what the screen offers until stop holds for the screen: it declines the
 // last-chance advert and the rating prompt, answers other questions yes, goes on where the text
 // asks, uses the character's skills in turn, takes the first offered choice (the next one when a

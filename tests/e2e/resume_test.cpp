@@ -16,11 +16,6 @@ class ResumeTest : public ::testing::Test {
         if (auto reason = GameHarness::Unavailable()) GTEST_SKIP() << *reason;
     }
 
-    static void TouchTitle(TmuxSession& screen) {
-        ASSERT_FALSE(screen.WaitFor("화면을 누르면 시작합니다", 600).empty()) << screen.Capture();
-        screen.SendKeys("Space");
-    }
-
     static int LoadCount(const nlohmann::ordered_json& run) {
         return run["AdventureContext"].value("LoadCount", 0);
     }
@@ -44,12 +39,7 @@ TEST_F(ResumeTest, AKilledGameResumesTheEventItWasInWithNothingLost) {
     GameHarness game;
     TmuxSession* screen = &game.Launch();
     TouchTitle(*screen);
-    ASSERT_FALSE(screen->WaitFor("시나리오 선택", 600).empty()) << screen->Capture();
-    screen->SendKeys("Enter");
-    ASSERT_FALSE(screen->WaitFor("캐릭터 선택").empty()) << screen->Capture();
-    screen->SendKeys("1");
-    ASSERT_FALSE(screen->WaitFor("[Enter] 시작").empty()) << screen->Capture();
-    screen->SendKeys("Enter");
+    ASSERT_TRUE(StartRun(*screen)) << screen->Capture();
 
     // Killed while the first event offers its fate cards: the same cards come back.
     std::string offer = screen->WaitFor("운명 카드", 600);

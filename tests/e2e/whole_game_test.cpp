@@ -20,36 +20,14 @@ class WholeGameTest : public ::testing::Test {
     void SetUp() override {
         if (auto reason = GameHarness::Unavailable()) GTEST_SKIP() << *reason;
     }
-
-    // The title, then a touch: the new guest's account comes from the server and the scenario
-    // selection opens.
-    static std::string Enter(TmuxSession& screen) {
-        EXPECT_FALSE(screen.WaitFor("화면을 누르면 시작합니다", 600).empty()) << screen.Capture();
-        screen.SendKeys("Space");
-        return screen.WaitFor("시나리오 선택", 600);
-    }
-
-    // From the scenario selection: the first scenario at the difficulty `easier` steps below the
-    // default, and the knight.
-    static void StartRun(TmuxSession& screen, int easier = 0) {
-        for (int i = 0; i < easier; ++i) screen.SendKeys("-");
-        if (easier > 0) {
-            ASSERT_FALSE(screen.WaitFor("난이도 : 연습").empty()) << screen.Capture();
-        }
-        screen.SendKeys("Enter");
-        ASSERT_FALSE(screen.WaitFor("캐릭터 선택").empty()) << screen.Capture();
-        screen.SendKeys("1");
-        ASSERT_FALSE(screen.WaitFor("[Enter] 시작").empty()) << screen.Capture();
-        screen.SendKeys("Enter");
-        ASSERT_FALSE(screen.WaitFor("Act 1").empty()) << screen.Capture();
-    }
 };
 
 TEST_F(WholeGameTest, ANewPlayerIsAGuestTheServerKeepsAndStartsAtTheFastPace) {
     GameHarness game;
     TmuxSession& screen = game.Launch();
     ASSERT_TRUE(screen.Started());
-    const std::string entered = Enter(screen);
+    TouchTitle(screen);
+    const std::string entered = screen.WaitFor("시나리오 선택", 600);
     ASSERT_FALSE(entered.empty()) << screen.Capture();
     EXPECT_NE(entered.find("보석 100"), std::string::npos) << entered;
 
@@ -64,8 +42,8 @@ TEST_F(WholeGameTest, ANewPlayerIsAGuestTheServerKeepsAndStartsAtTheFastPace) {
 TEST_F(WholeGameTest, ARunPlayedToItsEndIsRecordedOnceByTheServerAndShownInThePlayLog) {
     GameHarness game;
     TmuxSession& screen = game.Launch();
-    ASSERT_FALSE(Enter(screen).empty()) << screen.Capture();
-    ASSERT_NO_FATAL_FAILURE(StartRun(screen));
+    TouchTitle(screen);
+    ASSERT_TRUE(StartRun(screen)) << screen.Capture();
     EXPECT_TRUE(game.SavedRun().has_value()) << "the run is saved before its first event";
 
     const std::string end = PlayUntil(screen, kRestart);
