@@ -1,8 +1,5 @@
 // The stored-settings file is outside input (the player, a crash or a disk may have changed it):
 // loading must never crash, and whatever loads must save and load back to the same file.
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -10,25 +7,12 @@
 #include <iterator>
 #include <string>
 
-#include "platform/log.h"
 #include "platform/settings/stored_settings.h"
+#include "scratch_directory.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-const fs::path& Directory() {
-    static const fs::path directory = [] {
-        const fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        std::string pattern = (base / "qel-fuzz-settings-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        qel::platform::Log::SetCapture([](qel::platform::LogOutput, std::string_view) {});
-        return fs::path(pattern);
-    }();
-    static const bool cleanup = (std::atexit([] { fs::remove_all(Directory()); }), true);
-    (void)cleanup;
-    return directory;
-}
 
 std::string ReadFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -38,11 +22,10 @@ std::string ReadFile(const fs::path& file) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const fs::path& directory = Directory();
+    const fs::path& directory = qel::fuzz::ScratchDirectory("qel-fuzz-settings");
     for (const auto& entry : fs::directory_iterator(directory)) fs::remove(entry.path());
     const fs::path file = directory / std::string(qel::platform::StoredSettings::FileName);
-    std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    qel::fuzz::WriteInput(file, data, size);
 
     qel::platform::StoredSettings settings(directory);
     if (!settings.Save()) std::abort();

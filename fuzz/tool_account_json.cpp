@@ -7,17 +7,7 @@
 
 // The command is built into this target whole: its helpers are its own.
 #include "../tools/qel-tool/account_command.cpp"
-
-namespace qel::tool {
-
-CommandRegistration::CommandRegistration(std::string, std::string, CommandFunction) {}
-
-const std::vector<Command>& Commands() {
-    static const std::vector<Command> none;
-    return none;
-}
-
-}  // namespace qel::tool
+#include "tool_command_stub.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace qel::tool;

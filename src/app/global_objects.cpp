@@ -14,11 +14,13 @@
 #include "app/services/preferences.h"
 #include "app/services/resource_manager.h"
 #include "core/debug_logger_factory_adapter.h"
+#include "core/game_event.h"
 #include "core/log_manager.h"
 #include "platform/config.h"
 #include "platform/log.h"
 #include "platform/task/awaitables.h"
 #include "platform/ui/object_template.h"
+#include "ui/ui_services.h"
 
 namespace qel {
 
@@ -37,7 +39,11 @@ void GlobalObjects::RegisterTemplate(platform::TemplateRegistry& registry,
             auto& preferences = managers.AddComponent<Preferences>();
             auto& resources = managers.AddComponent<ResourceManager>();
             auto& audio = managers.AddComponent<AudioManager>(&resources);
-            managers.AddComponent<LocalizationManager>(&resources);
+            auto& localization = managers.AddComponent<LocalizationManager>(&resources);
+            // One language-changed channel: the manager raises it, every self-translating text listens.
+            auto languageChanged = std::make_shared<GameEvent>();
+            localization.SetLanguageChangedEvent(languageChanged);
+            UiServices::SetLanguageChanged(languageChanged);
             managers.AddComponent<CommunicatorComponent>();
             auto& analytics = managers.AddComponent<AnalyticsManager>(&preferences);
             auto& attribution = managers.AddComponent<AttributionManager>(&analytics);

@@ -152,80 +152,71 @@ ParseStatus ParseFloating(std::string_view text, double& value) {
     return ParseStatus::Ok;
 }
 
+ParseStatus Read(std::string_view text, int32_t& value) {
+    return ParseSigned(text, value);
+}
+ParseStatus Read(std::string_view text, int64_t& value) {
+    return ParseSigned(text, value);
+}
+ParseStatus Read(std::string_view text, uint64_t& value) {
+    return ParseUnsigned(text, value);
+}
+ParseStatus Read(std::string_view text, double& value) {
+    return ParseFloating(text, value);
+}
+
 template <typename T>
-T OrThrow(ParseStatus status, T value, const char* overflowMessage) {
+T ParseOrThrow(std::string_view text, const char* overflowMessage) {
+    T value = 0;
+    const ParseStatus status = Read(text, value);
     if (status == ParseStatus::BadFormat) throw FormatError(kBadFormat);
     if (status == ParseStatus::Overflow) throw OverflowError(overflowMessage);
     return value;
 }
 
 template <typename T>
-std::optional<T> OrNothing(ParseStatus status, T value) {
-    if (status != ParseStatus::Ok) return std::nullopt;
+std::optional<T> ParseOrNothing(std::string_view text) noexcept {
+    T value = 0;
+    if (Read(text, value) != ParseStatus::Ok) return std::nullopt;
     return value;
 }
 
 }  // namespace
 
 int32_t ParseInt32(std::string_view text) {
-    int32_t value = 0;
-    const ParseStatus status = ParseSigned(text, value);
-    return OrThrow(status, value, "Value was either too large or too small for an Int32.");
+    return ParseOrThrow<int32_t>(text, "Value was either too large or too small for an Int32.");
 }
 
 int64_t ParseInt64(std::string_view text) {
-    int64_t value = 0;
-    const ParseStatus status = ParseSigned(text, value);
-    return OrThrow(status, value, "Value was either too large or too small for an Int64.");
+    return ParseOrThrow<int64_t>(text, "Value was either too large or too small for an Int64.");
 }
 
 uint64_t ParseUInt64(std::string_view text) {
-    uint64_t value = 0;
-    const ParseStatus status = ParseUnsigned(text, value);
-    return OrThrow(status, value, "Value was either too large or too small for a UInt64.");
+    return ParseOrThrow<uint64_t>(text, "Value was either too large or too small for a UInt64.");
 }
 
 double ParseDouble(std::string_view text) {
-    double value = 0;
-    const ParseStatus status = ParseFloating(text, value);
-    return OrThrow(status, value, "");
+    return ParseOrThrow<double>(text, "");
 }
 
 std::optional<int32_t> TryParseInt32(std::string_view text) noexcept {
-    int32_t value = 0;
-    const ParseStatus status = ParseSigned(text, value);
-    return OrNothing(status, value);
+    return ParseOrNothing<int32_t>(text);
 }
 
 std::optional<int64_t> TryParseInt64(std::string_view text) noexcept {
-    int64_t value = 0;
-    const ParseStatus status = ParseSigned(text, value);
-    return OrNothing(status, value);
+    return ParseOrNothing<int64_t>(text);
 }
 
 std::optional<uint64_t> TryParseUInt64(std::string_view text) noexcept {
-    uint64_t value = 0;
-    const ParseStatus status = ParseUnsigned(text, value);
-    return OrNothing(status, value);
+    return ParseOrNothing<uint64_t>(text);
 }
 
 std::optional<double> TryParseDouble(std::string_view text) noexcept {
-    double value = 0;
-    const ParseStatus status = ParseFloating(text, value);
-    return OrNothing(status, value);
+    return ParseOrNothing<double>(text);
 }
 
 std::vector<std::string> Split(std::string_view text, char separator) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (true) {
-        const size_t end = text.find(separator, start);
-        if (end == std::string_view::npos) break;
-        parts.emplace_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    parts.emplace_back(text.substr(start));
-    return parts;
+    return Split(text, std::string_view(&separator, 1));
 }
 
 std::vector<std::string> Split(std::string_view text, std::string_view separator) {

@@ -88,21 +88,19 @@ platform::Task<> PlayerEntry::SelectSkill() {
 
 std::string PlayerEntry::MakeEmblemActivationText(const Emblem& emblem, const StatusEffect& status, int32_t count,
                                                   Side side) {
-    if (side == Side::Ally) {
-        return count < 0 ? Nls::TryFormat("{0} 능력으로 {1}({2}) 상태가 줄었다!", emblem.Name, status.Name, count)
-                         : Nls::TryFormat("{0} 능력으로 {1}({2}) 상태를 얻었다!", emblem.Name, status.Name, count);
-    }
-    return Nls::TryFormat("{0} 능력으로 적에게 {1}({2}) 상태를 걸었다!", emblem.Name, status.Name, count);
+    static constexpr detail::StatusChangeKeys kKeys{"{0} 능력으로 {1}({2}) 상태가 줄었다!",
+                                                    "{0} 능력으로 {1}({2}) 상태를 얻었다!",
+                                                    "{0} 능력으로 적에게 {1}({2}) 상태를 걸었다!"};
+    return detail::MakeStatusChangeText(kKeys, side, emblem.Name, status.Name, count);
 }
 
 std::string PlayerEntry::MakeSkillStatusText(const Skill& skill, const StatusEffect& status, int32_t count, Side side,
                                              bool dodged) {
-    if (side == Side::Ally) {
-        return count < 0 ? Nls::TryFormat("{0} {1}({2}) 상태가 줄었다!", WithJosaERO(skill.Name), status.Name, count)
-                         : Nls::TryFormat("{0} {1}({2}) 상태를 얻었다!", WithJosaERO(skill.Name), status.Name, count);
-    }
-    if (dodged) return Nls::TryFormat("빗나감! 적이 당신의 {0} 스킬 효과를 회피했다!", skill.Name);
-    return Nls::TryFormat("{0} 적에게 {1}({2}) 상태를 걸었다!", WithJosaERO(skill.Name), status.Name, count);
+    if (side != Side::Ally && dodged)
+        return Nls::TryFormat("빗나감! 적이 당신의 {0} 스킬 효과를 회피했다!", skill.Name);
+    static constexpr detail::StatusChangeKeys kKeys{"{0} {1}({2}) 상태가 줄었다!", "{0} {1}({2}) 상태를 얻었다!",
+                                                    "{0} 적에게 {1}({2}) 상태를 걸었다!"};
+    return detail::MakeStatusChangeText(kKeys, side, WithJosaERO(skill.Name), status.Name, count);
 }
 
 std::string PlayerEntry::MakeSkillMultiplierText(const Skill& skill, const StatusEffect& status, float multiplier,
@@ -133,8 +131,8 @@ std::string PlayerEntry::MakeStatusDamageText(const StatusEffect& status, int32_
 }
 
 std::string PlayerEntry::MakeHealText(const Skill& skill, int32_t amount, int32_t reduced) {
-    const std::string reducedText = reduced != 0 ? Nls::TryFormat(" ({0}감소됨)", reduced) : std::string();
-    return Nls::TryFormat("{0} 체력이 {1} 회복되었다!{2}", WithJosaERO(skill.Name), amount, reducedText);
+    return Nls::TryFormat("{0} 체력이 {1} 회복되었다!{2}", WithJosaERO(skill.Name), amount,
+                          detail::HealReductionPart(reduced));
 }
 
 std::string PlayerEntry::MakeLosingPrecedenceText() {

@@ -28,19 +28,7 @@ const ObjectTemplate<MessageBox>& MessageBox::Template() {
 }
 
 void MessageBox::RegisterTemplate() {
-    platform::ui::NodeTemplates::Register(kTemplateAddress, [](Node& root) {
-        auto& box = root.AddComponent<MessageBox>();
-        BoxParts parts = BuildBoxLayout(root);
-        box._title = parts.title;
-        box._message = parts.message;
-        box._yesbtn = &parts.yes->GetNode();
-        box._nobtn = &parts.no->GetNode();
-        box._okbtn = &parts.ok->GetNode();
-        platform::ui::BindClick(*parts.yes, box, &MessageBox::ClickYes);
-        platform::ui::BindClick(*parts.no, box, &MessageBox::ClickNo);
-        // Ok answers as yes does.
-        platform::ui::BindClick(*parts.ok, box, &MessageBox::ClickYes);
-    });
+    platform::ui::NodeTemplates::Register(kTemplateAddress, [](Node& root) { AddBoundBox<MessageBox>(root); });
 }
 
 std::shared_ptr<UiDialog::Handle> MessageBox::Show(const std::string& title, const std::string& message, Type type) {
@@ -69,12 +57,8 @@ MessageBox::ResultValue MessageBox::ValueOf(const std::shared_ptr<UiDialog::IRes
 }
 
 void MessageBox::Init(const std::string& title, const std::string& message, bool yes, bool no, bool ok) {
-    if (auto* text = _title.Get()) text->SetText(title);
-    if (auto* text = _message.Get()) text->SetText(message);
     _result.reset();
-    if (auto* node = _yesbtn.Get()) node->SetActive(yes);
-    if (auto* node = _nobtn.Get()) node->SetActive(no);
-    if (auto* node = _okbtn.Get()) node->SetActive(ok);
+    SetTexts(title, message, yes, no, ok);
 }
 
 void MessageBox::ClickYes() {

@@ -18,11 +18,12 @@
 #include "platform/ui/object.h"
 #include "platform/ui/object_template.h"
 #include "platform/ui/text.h"
+#include "ui/message_box_layout.h"
 #include "ui/ui_dialog_t.h"
 
 namespace qel {
 
-class MessageBox : public UiDialogT<MessageBox> {
+class MessageBox : public UiDialogT<MessageBox>, public BoxBinding {
   public:
     // Template address of the standard box.
     static constexpr const char* kTemplateAddress = "MessageBox";
@@ -57,13 +58,6 @@ class MessageBox : public UiDialogT<MessageBox> {
     void ClickYes();
     void ClickNo();
     std::shared_ptr<UiDialog::IResult> GetResult() override;
-
-    // Bound by the template.
-    platform::ui::WeakRef<platform::ui::Text> _title;
-    platform::ui::WeakRef<platform::ui::Text> _message;
-    platform::ui::WeakRef<platform::ui::Node> _yesbtn;
-    platform::ui::WeakRef<platform::ui::Node> _nobtn;
-    platform::ui::WeakRef<platform::ui::Node> _okbtn;
 
   private:
     std::shared_ptr<Result> _result;

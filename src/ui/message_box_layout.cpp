@@ -31,4 +31,12 @@ BoxParts BuildBoxLayout(platform::ui::Node& root) {
     return parts;
 }
 
+void BoxBinding::SetTexts(const std::string& title, const std::string& message, bool yes, bool no, bool ok) {
+    if (auto* text = _title.Get()) text->SetText(title);
+    if (auto* text = _message.Get()) text->SetText(message);
+    if (auto* node = _yesbtn.Get()) node->SetActive(yes);
+    if (auto* node = _nobtn.Get()) node->SetActive(no);
+    if (auto* node = _okbtn.Get()) node->SetActive(ok);
+}
+
 }  // namespace qel

@@ -28,17 +28,7 @@ void PoorMessageBox::SetInstance(PoorMessageBox* box) noexcept {
 }
 
 PoorMessageBox& PoorMessageBox::Build(platform::ui::Node& root) {
-    auto& box = root.AddComponent<PoorMessageBox>();
-    BoxParts parts = BuildBoxLayout(root);
-    box._title = parts.title;
-    box._message = parts.message;
-    box._yesbtn = &parts.yes->GetNode();
-    box._nobtn = &parts.no->GetNode();
-    box._okbtn = &parts.ok->GetNode();
-    platform::ui::BindClick(*parts.yes, box, &PoorMessageBox::ClickYes);
-    platform::ui::BindClick(*parts.no, box, &PoorMessageBox::ClickNo);
-    platform::ui::BindClick(*parts.ok, box, &PoorMessageBox::ClickYes);
-    return box;
+    return AddBoundBox<PoorMessageBox>(root);
 }
 
 std::shared_ptr<PoorMessageBox::Handle> PoorMessageBox::Show(const std::string& title, const std::string& message,
@@ -75,12 +65,8 @@ void PoorMessageBox::ClickNo() {
 }
 
 void PoorMessageBox::Init(const std::string& title, const std::string& message, bool yes, bool no, bool ok) {
-    if (auto* text = _title.Get()) text->SetText(title);
-    if (auto* text = _message.Get()) text->SetText(message);
     _result.reset();
-    if (auto* node = _yesbtn.Get()) node->SetActive(yes);
-    if (auto* node = _nobtn.Get()) node->SetActive(no);
-    if (auto* node = _okbtn.Get()) node->SetActive(ok);
+    SetTexts(title, message, yes, no, ok);
 }
 
 }  // namespace qel

@@ -18,7 +18,7 @@
 
 namespace qel {
 
-class PoorMessageBox : public platform::ui::Component {
+class PoorMessageBox : public platform::ui::Component, public BoxBinding {
   public:
     class Handle {
       public:
@@ -43,12 +43,6 @@ class PoorMessageBox : public platform::ui::Component {
     void ClickYes();
     void ClickNo();
     const std::shared_ptr<MessageBox::Result>& GetResult() const noexcept { return _result; }
-
-    platform::ui::WeakRef<platform::ui::Text> _title;
-    platform::ui::WeakRef<platform::ui::Text> _message;
-    platform::ui::WeakRef<platform::ui::Node> _yesbtn;
-    platform::ui::WeakRef<platform::ui::Node> _nobtn;
-    platform::ui::WeakRef<platform::ui::Node> _okbtn;
 
   private:
     void Init(const std::string& title, const std::string& message, bool yes, bool no, bool ok);

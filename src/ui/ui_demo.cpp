@@ -65,7 +65,7 @@ const char* AnswerText(MessageBox::ResultValue value) {
 
 }  // namespace
 
-void BuildUiDemo(ui::Scene& scene) {
+void BuildUiDemo(ui::Scene& scene, std::function<void()> openShop) {
     ui::Scene::Scope current(scene);
     RegisterNotice();
     MessageBox::RegisterTemplate();
@@ -98,7 +98,16 @@ void BuildUiDemo(ui::Scene& scene) {
     ui::Button& battle = buttons.AddButton("Battle", "전투 Battle");
     demo.Add<DemoInput>(story);
 
-    UiDialogCanvas::Build(nullptr);
+    UiDialogCanvas& canvas = UiDialogCanvas::Build(nullptr);
+    if (openShop) {
+        ui::Button& shop = buttons.AddButton("Shop", "상점 Shop");
+        shop.AddClickListener([openShop, root = ui::WeakRef<ui::Node>(&demo.GetNode()),
+                               dialogs = ui::WeakRef<ui::Node>(&canvas.GetNode())] {
+            if (ui::Node* node = root.Get()) node->Destroy();
+            if (ui::Node* node = dialogs.Get()) node->Destroy();
+            openShop();
+        });
+    }
 
     // The notice is pooled: each press takes the closed instance again.
     open.AddClickListener([] {

@@ -1,47 +1,24 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 
 #include "adventure/stage_event_system/nls_script.h"
 #include "adventure/stage_event_system/stage_event_script_reader.h"
 #include "adventure/stage_event_system/stage_event_selector.h"
-#include "data/game_data_loader.h"
 #include "data/scenario.h"
 #include "data/stage_event.h"
-#include "data/table_list.h"
+#include "support/sample_content.h"
 
 namespace qel::Vrel::Game::Data::StageEventSystem {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using qel::testing::ReadFile;
 
-class SampleScriptsTest : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        loader = new GameDataLoader();
-        loader->OnLoad = [](const std::string& dataName) -> DataLoader::Datum {
-            const fs::path file = fs::path(QEL_SOURCE_DIR) / "content/tables" / (dataName + ".json");
-            if (!fs::exists(file)) return {};
-            return ReadFile(file);
-        };
-        ASSERT_TRUE(loader->Load(/*delayedLoad=*/false));
-    }
-    static void TearDownTestSuite() {
-        for (const TableType* type : TableList::TableTypes()) type->StoreTable(nullptr);
-        delete loader;
-    }
-    static GameDataLoader* loader;
-};
-GameDataLoader* SampleScriptsTest::loader = nullptr;
+class SampleScriptsTest : public qel::testing::SampleGameDataTest {};
 
 void CollectOrders(const ScriptElements& elements, std::set<int32_t>& orders) {
     for (const auto& element : elements) {

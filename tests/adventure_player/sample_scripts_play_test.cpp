@@ -1,19 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "adventure/game_context.h"
 #include "adventure/script_player/script_actors.h"
 #include "adventure/script_player/script_player.h"
 #include "adventure/stage_event_system/nls_script.h"
 #include "adventure/state_condition.h"
-#include "data/game_data_loader.h"
+#include "app/services/localization_manager.h"
+#include "core/nls.h"
 #include "data/stage_event.h"
-#include "data/table_list.h"
 #include "platform/task/awaitables.h"
 #include "platform/term/terminal_driver.h"
+#include "support/sample_content.h"
 
 namespace qel::Vrel::Game::Data::StageEventSystem {
 namespace {
@@ -21,10 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace GD = GameCommon::Data;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using qel::testing::ReadFile;
 
 platform::Task<FightOutcome> WinUnhurt(std::shared_ptr<BattleContext> battle) {
     co_await platform::NextFrame();
@@ -39,21 +36,8 @@ platform::Task<std::optional<RewardGoods>> TakeNothing() {
 }
 
 // The sample game's tables and texts, as the game loads them.
-class SampleScriptsPlayTest : public ::testing::Test {
+class SampleScriptsPlayTest : public qel::testing::SampleGameDataTest {
   protected:
-    static void SetUpTestSuite() {
-        loader = new GameDataLoader();
-        loader->OnLoad = [](const std::string& dataName) -> DataLoader::Datum {
-            const fs::path file = fs::path(QEL_SOURCE_DIR) / "content/tables" / (dataName + ".json");
-            if (!fs::exists(file)) return {};
-            return ReadFile(file);
-        };
-        ASSERT_TRUE(loader->Load(/*delayedLoad=*/false));
-    }
-    static void TearDownTestSuite() {
-        for (const TableType* type : TableList::TableTypes()) type->StoreTable(nullptr);
-        delete loader;
-    }
     void SetUp() override {
         NlsScript::SetTextLoader([](std::string name) -> platform::Task<std::optional<std::string>> {
             const fs::path file = fs::path(QEL_SOURCE_DIR) / "content/localization" / name;
@@ -106,14 +90,38 @@ class SampleScriptsPlayTest : public ::testing::Test {
         return playing.IsDone();
     }
 
-    static GameDataLoader* loader;
+    // Event 10100001 played until its choice waits, each paragraph shown at once by Space, against its
+    // golden screen.
+    void ExpectPage(const std::string& golden) {
+        constexpr int32_t kId = 10100001;
+        NewRun(kId);
+        std::optional<StageEventScript> script =
+            ScriptPlayer::TryReadScript(ReadFile(fs::path(QEL_SOURCE_DIR) / "content/scripts/10100001.json"), kId);
+        ASSERT_TRUE(script.has_value());
+        platform::ui::Node& screen = platform::ui::Node::Create("Screen");
+        ScriptPlayer& player = ScriptPlayer::Build(screen, services);
+        AsyncGroupHandle loads = player.Reload(GD::StageEventType::Main, script->Contents, state, *game.EventContext);
+        playing = player.Play();
+        for (int i = 0; i < 400; ++i) {
+            const auto choices = player.Stage().GetComponentsInChildren<ChoiceScriptActor>();
+            if (!choices.empty() && choices[0]->IsShown()) break;
+            term.Press(U' ');
+        }
+        term.Ui().StepSeconds(1);
+        const std::string difference = platform::term::CompareWithGolden(
+            term.ScreenText(), fs::path(QEL_SOURCE_DIR) / "tests/adventure_player/golden" / (golden + ".txt"));
+        EXPECT_EQ(difference, "");
+        playing = {};
+        screen.DestroyImmediate();
+        term.Ui().StepFrames(1);
+    }
+
     platform::term::TerminalDriver term;
     GameContext game;
     StateCondition state{game};
     ScriptServices services;
     platform::Task<void> playing;
 };
-GameDataLoader* SampleScriptsPlayTest::loader = nullptr;
 
 TEST_F(SampleScriptsPlayTest, EverySampleScriptPlaysFromItsFirstElementToItsResult) {
     size_t played = 0;
@@ -148,25 +156,33 @@ TEST_F(SampleScriptsPlayTest, EverySampleScriptPlaysFromItsFirstElementToItsResu
 }
 
 TEST_F(SampleScriptsPlayTest, AnEventReadsLikeAPageOnTheTerminal) {
-    constexpr int32_t kId = 10100001;
-    NewRun(kId);
-    std::optional<StageEventScript> script =
-        ScriptPlayer::TryReadScript(ReadFile(fs::path(QEL_SOURCE_DIR) / "content/scripts/10100001.json"), kId);
-    ASSERT_TRUE(script.has_value());
-    platform::ui::Node& screen = platform::ui::Node::Create("Screen");
-    ScriptPlayer& player = ScriptPlayer::Build(screen, services);
-    AsyncGroupHandle loads = player.Reload(GD::StageEventType::Main, script->Contents, state, *game.EventContext);
-    playing = player.Play();
-    // Space shows each paragraph at once, until the choice waits.
-    for (int i = 0; i < 400; ++i) {
-        const auto choices = player.Stage().GetComponentsInChildren<ChoiceScriptActor>();
-        if (!choices.empty() && choices[0]->IsShown()) break;
-        term.Press(U' ');
+    ExpectPage("event_page_80x24");
+}
+
+// Last in the suite: it switches the shared tables to English and back.
+TEST_F(SampleScriptsPlayTest, AnEventReadsLikeAPageInEnglish) {
+    const fs::path texts = fs::path(QEL_SOURCE_DIR) / "content/localization";
+    auto english = NlsScript::SetLanguage(LanguageCode::English, /*force=*/true);
+    term.Ui().StepFrames(2);
+    Nls::LoadTableFromText(LanguageCode::English, ReadFile(texts / "NlsString@en.txt"), /*forceReload=*/true);
+    ASSERT_TRUE(Nls::SetLanguage(LanguageCode::English));
+    // As the localisation does: the rows patched in place, and back to Korean after.
+    const std::string overlay = ReadFile(texts / "ValueTable@en.txt");
+    std::string korean;
+    for (size_t at = 0; at < overlay.size();) {
+        const size_t end = std::min(overlay.find('\n', at), overlay.size());
+        const std::string line = overlay.substr(at, end - at);
+        at = end + 1;
+        const size_t first = line.find('\t');
+        const size_t second = first == std::string::npos ? first : line.find('\t', first + 1);
+        if (second == std::string::npos) continue;
+        korean += line.substr(0, first) + "\t-\t" + line.substr(first + 1, second - first - 1) + "\n";
     }
-    term.Ui().StepSeconds(1);
-    const std::string difference = platform::term::CompareWithGolden(
-        term.ScreenText(), fs::path(QEL_SOURCE_DIR) / "tests/adventure_player/golden/event_page_80x24.txt");
-    EXPECT_EQ(difference, "");
+    ITemplateTable<int32_t>& values = *loader->DataTables().At("ValueTable");
+    LocalizationManager::PatchTable(values, overlay);
+    ExpectPage("event_page_en_80x24");
+    LocalizationManager::PatchTable(values, korean);
+    Nls::Reset();
 }
 
 }  // namespace

@@ -5,7 +5,12 @@
 #include "adventure/script_player/do_script_actor.h"
 #include "adventure/script_player/script_actors.h"
 #include "adventure_player/player_world.h"
+#include "app/services/localization_manager.h"
 #include "battle/battle_controller.h"
+#include "core/game_event.h"
+#include "core/nls.h"
+#include "data/character.h"
+#include "data/table_type.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input.h"
 
@@ -142,8 +147,14 @@ TEST_F(ScriptPlayerTest, AChoiceLabelsItsPricesAndJudgesItsButtonsWhenItPlaysAnd
     EXPECT_EQ(TextOf("Choice/Action[0]/Label"), "싸운다 ( 체력 -10 )");
     EXPECT_EQ(TextOf("Choice/Action[1]/Label"), "돌아간다");
     EXPECT_FALSE(StageChild("Choice/Action[1]")->GetComponent<platform::ui::Button>()->Interactable());
+    EXPECT_FALSE(StageChild("Choice/Action[0]/Reason")->ActiveSelf());
+    EXPECT_EQ(TextOf("Choice/Action[1]/Reason"), "— 골드 100 이상 필요");
     ASSERT_TRUE(ui.StepUntil([this] { return StageChild("Choice")->ActiveSelf(); }));
     EXPECT_FALSE(first->Interactable());
+    // The reason follows the judgement: the hp the fight took.
+    EXPECT_TRUE(StageChild("Choice/Action[0]/Reason")->ActiveSelf());
+    EXPECT_EQ(TextOf("Choice/Action[0]/Reason"), "— 체력 10 이상 필요");
+    EXPECT_FALSE(StageChild("Choice/Action[2]/Reason")->ActiveSelf());
     // A press that arrives anyway decides nothing.
     auto* choice = StageChild("Choice")->GetComponent<ChoiceScriptActor>();
     choice->MakeDecision(*StageChild("Choice/Action[0]")->GetComponent<ActionScriptButton>());
@@ -159,6 +170,117 @@ TEST_F(ScriptPlayerTest, AChoiceLabelsItsPricesAndJudgesItsButtonsWhenItPlaysAnd
     ASSERT_TRUE(ui.StepUntil([this] { return player->NextButton().ActiveSelf(); }));
     EXPECT_EQ(player->Root()->Children[1]->Children.size(), 1u);
     EXPECT_EQ(Run().GetHp(), 8);
+}
+
+TEST_F(ScriptPlayerTest, AClosedActionSaysWhichOfItsConditionsFail) {
+    tables.Load<GD::Character>(R"([{"Id": 1060001, "Name": "떠돌이 기사", "Class": "Warrior"},
+        {"Id": 1060002, "Name": "견습 마법사", "Class": "Wizard"}])");
+    game.CharacterTableId = 1060001;
+    Run().GainGoods(*GD::GoodsConverter::TryParse("F:1070001"));
+    // The run: 50 hp, no gold, act 1, one record of the flag, the knight.
+    struct Case {
+        const char* conditions;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {R"([{">=": {"Hp": 60}}])", "체력 60 이상 필요"},
+        {R"([{"Spend": {"Hp": 80}}])", "체력 80 이상 필요"},
+        {R"([{"<=": {"Hp": 10}}])", "체력 10 이하 필요"},
+        {R"([{">=": {"Gold": 100}}])", "골드 100 이상 필요"},
+        {R"([{">=": {"PlayCount": 3}}])", "플레이 3회 이상 필요"},
+        {R"([{"==": {"Act": 2}}])", "2막에서만 가능"},
+        {R"([{"==": {"Progress": [2, 3]}}])", "2, 3번째 단계에서만 가능"},
+        {R"([{"==": {"Progress": []}}])", "지금은 불가능"},
+        {R"([{"==": {"Character": 1060002}}])", "견습 마법사 전용"},
+        {R"([{"!=": {"Character": 1060001}}])", "떠돌이 기사 불가"},
+        {R"([{"Contains": {"Flag": "F:1070001:2"}}])", "만남 2 이상 필요"},
+        {R"([{"NotContain": {"Flag": "F:1070001"}}])", "만남 있으면 불가"},
+        // Only the failing ones, in their order.
+        {R"([{">=": {"Hp": 60}}, {">=": {"Gold": 0}}, {"==": {"Act": 3}}])", "체력 60 이상 필요, 3막에서만 가능"},
+        {R"([{"Spend": {"Hp": 5}}, {"Contains": {"Flag": "F:1070001"}}])", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.conditions);
+        const StageEventScript read = StageEventScriptReader::Read(
+            std::string(R"({"Contents": [{"Choice": [{"NlsOrder": 2, "Conditions": )") + c.conditions + "}]}]}");
+        const auto& choice = dynamic_cast<const ChoiceElement&>(*read.Contents.at(0));
+        EXPECT_EQ(ActionScriptButton::ReasonString(choice.Choice.at(0)->Conditions, state), c.reason);
+    }
+    // The flag held once is enough for a plain "Contains".
+    const StageEventScript held = StageEventScriptReader::Read(
+        R"({"Contents": [{"Choice": [{"NlsOrder": 2, "Conditions": [{"Contains": {"Flag": "F:1070001"}}]}]}]})");
+    Run().Flags.Clear();
+    EXPECT_EQ(ActionScriptButton::ReasonString(
+                  dynamic_cast<const ChoiceElement&>(*held.Contents.at(0)).Choice.at(0)->Conditions, state),
+              "만남 필요");
+
+    // In the player's language, the operand where the language puts it.
+    Nls::LoadTableFromText(LanguageCode::English, "{0} {1} 이상 필요\tNeeds {1} {0} or more\n", /*forceReload=*/true);
+    ASSERT_TRUE(Nls::SetLanguage(LanguageCode::English));
+    const StageEventScript priced = StageEventScriptReader::Read(
+        R"({"Contents": [{"Choice": [{"NlsOrder": 2, "Conditions": [{"Spend": {"Hp": 80}}]}]}]})");
+    EXPECT_EQ(ActionScriptButton::ReasonString(
+                  dynamic_cast<const ChoiceElement&>(*priced.Contents.at(0)).Choice.at(0)->Conditions, state),
+              "Needs 80 체력 or more");
+    Nls::Reset();
+}
+
+TEST_F(ScriptPlayerTest, ALanguageChangeRemakesEveryTextOfTheEvent) {
+    // The value rows, kept to be patched in place as the localisation does.
+    const TableType& valueType = TableType::Of<GD::Value>();
+    std::shared_ptr<ITemplateTable<int32_t>> values = valueType.NewTable();
+    valueType.LoadTableFromData(*values, std::any(std::string(R"([{"Id": 1010105, "Name": "체력"}])")),
+                                /*delayedLoad=*/false);
+    valueType.StoreTable(values);
+    auto changed = std::make_shared<GameEvent>();
+    player->SetLanguageChanged(changed);
+    NlsScript::SetTextLoader([this](std::string name) -> platform::Task<std::optional<std::string>> {
+        std::optional<std::string> text;
+        if (name == "NlsStageEvent@ko.json") text = texts;
+        if (name == "NlsStageEvent@en.json")
+            text = R"({"10100001": {"1": "A mossy stone gate.", "2": "Fight", "3": "Go back"}})";
+        co_return text;
+    });
+    tables.Load<GD::LocalizationInfo>(R"([{"Id": 830023, "Language": "Korean", "KeyCode": "ko"},
+        {"Id": 830010, "Language": "English", "KeyCode": "en"}])");
+    Start(R"({"Contents": [{"Text": "", "NlsOrder": 1}, {"Do": {"Reward": "Reward:2020002:약초"}},
+        {"Choice": [{"NlsOrder": 2, "Conditions": [{"Spend": {"Hp": 80}}]}, {"NlsOrder": 3}]}]})");
+    // Caught while the paragraph types: it types again in the new language and the play goes on.
+    ui.StepFrames(2);
+    auto* writer = StageChild("Text/Body")->GetComponent<platform::ui::Typewriter>();
+    ASSERT_TRUE(writer->IsTyping());
+    auto english = NlsScript::SetLanguage(LanguageCode::English, /*force=*/true);
+    ASSERT_TRUE(ui.StepUntil([&] { return english.IsDone(); }));
+    Nls::LoadTableFromText(LanguageCode::English, "{0} {1} 이상 필요\tNeeds {1} {0} or more\n다음\tNext\n",
+                           /*forceReload=*/true);
+    ASSERT_TRUE(Nls::SetLanguage(LanguageCode::English));
+    LocalizationManager::PatchTable(*values, "ValueTable.1010105.Name\t체력\tHP\n");
+    changed->Raise();
+    EXPECT_TRUE(writer->IsTyping());
+    EXPECT_EQ(TextOf("Text/Body"), "\u3000A mossy stone gate.");
+    EXPECT_EQ(TextOf("Choice/Action[0]/Label"), "Fight ( HP -80 )");
+    EXPECT_EQ(TextOf("Choice/Action[0]/Reason"), "— Needs 80 HP or more");
+    ASSERT_TRUE(ui.StepUntil([this] { return StageChild("Choice")->ActiveSelf(); }));
+    EXPECT_EQ(TextOf("Do/Result"), "\u3000+ HP\n");
+
+    // Back to Korean after the step: the result line follows too.
+    auto korean = NlsScript::SetLanguage(LanguageCode::Korean, /*force=*/true);
+    ASSERT_TRUE(ui.StepUntil([&] { return korean.IsDone(); }));
+    Nls::Reset();
+    LocalizationManager::PatchTable(*values, "ValueTable.1010105.Name\tHP\t체력\n");
+    changed->Raise();
+    EXPECT_EQ(TextOf("Do/Result"), "\u3000+ 체력\n");
+    EXPECT_EQ(TextOf("Choice/Action[1]/Label"), "돌아간다");
+    ASSERT_TRUE(ui.Click(StagePath("Choice/Action[1]")).clicked);
+    ASSERT_TRUE(ui.StepUntil([this] { return player->NextButton().ActiveSelf(); }));
+    EXPECT_EQ(ui.ReadText(player->NextButton().Path() + "/Label"), "다음");
+    ASSERT_TRUE(ui.Click(player->NextButton().Path()).clicked);
+    ASSERT_TRUE(PlayToEnd());
+
+    // A player that is gone no longer listens.
+    screen->DestroyImmediate();
+    screen = nullptr;
+    changed->Raise();
 }
 
 TEST_F(ScriptPlayerTest, TextTypesAtThePaceAndATapHurriesIt) {

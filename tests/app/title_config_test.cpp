@@ -83,7 +83,7 @@ TEST_P(ConfigurationGateTest, TheGateShowsItsNoticeOnEveryPass) {
     EXPECT_FALSE(G::RemoteKeeper().HasUserContext()) << "nothing logs in past the gate";
     if (c.storeLink) {
         ASSERT_EQ(device.OpenedUrls().size(), 2u);
-        EXPECT_EQ(device.OpenedUrls()[0], "https://play.google.com/store/apps/details?id=dev.qel.client");
+        EXPECT_EQ(device.OpenedUrls()[0], "market://details?id=dev.qel.client");
     } else {
         EXPECT_TRUE(device.OpenedUrls().empty());
     }

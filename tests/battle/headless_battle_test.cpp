@@ -2,9 +2,6 @@
 
 #include "battle/battle_controller_headless.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,28 +16,19 @@
 #include "data/pellan_support/difficulty.h"
 #include "data/skill.h"
 #include "data/status_effect.h"
+#include "support/sample_content.h"
 
 namespace qel {
 namespace {
 
 using namespace GameCommon::Data;  // NOLINT(google-build-using-namespace): the record types
 
-std::string ReadTable(const std::string& name) {
-    std::ifstream in(std::filesystem::path(QEL_SOURCE_DIR) / "content/tables" / (name + ".json"), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class HeadlessBattleTest : public ::testing::Test {
   public:
     static void SetUpTestSuite() {
         tables = new testing::DesignTables();
-        tables->Load<StatusEffect>(ReadTable("StatusEffectTable"));
-        StatusEffect::FillStackDownAt();
-        tables->Load<Skill>(ReadTable("SkillTable"));
-        tables->Load<Emblem>(ReadTable("EmblemTable"));
-        tables->Load<Monster>(ReadTable("MonsterTable"));
-        tables->Load<Character>(ReadTable("CharacterTable"));
-        tables->Load<Vrel::PellanSupport::GameCommon::Data::Difficulty>(ReadTable("DifficultyTable"));
+        testing::LoadSampleBattleTables(*tables);
+        tables->Load<Vrel::PellanSupport::GameCommon::Data::Difficulty>(testing::ReadSampleTable("DifficultyTable"));
         auto rule = std::make_shared<GameRule>();
         rule->Adventure.Revival.MaxCount = 1;
         rule->Adventure.Revival.HpRate = 0.3f;

@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 
 #include "battle/combat_entry.h"
@@ -15,31 +12,21 @@
 #include "data/skill.h"
 #include "data/skill_extensions.h"
 #include "data/status_effect.h"
+#include "support/sample_content.h"
 
 namespace qel {
 namespace {
 
-namespace fs = std::filesystem;
 using namespace GameCommon::Data;  // NOLINT(google-build-using-namespace): the record types
 using Timing = StatusEffect::EffectTiming;
 using Type = StatusEffect::EffectType;
 using Element = StatusEffect::EffectElement;
 
-std::string ReadTable(const std::string& name) {
-    std::ifstream in(fs::path(QEL_SOURCE_DIR) / "content/tables" / (name + ".json"), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class SampleContentRulesTest : public ::testing::Test {
   public:
     static void SetUpTestSuite() {
         tables = new testing::DesignTables();
-        tables->Load<StatusEffect>(ReadTable("StatusEffectTable"));
-        StatusEffect::FillStackDownAt();
-        tables->Load<Skill>(ReadTable("SkillTable"));
-        tables->Load<Emblem>(ReadTable("EmblemTable"));
-        tables->Load<Monster>(ReadTable("MonsterTable"));
-        tables->Load<Character>(ReadTable("CharacterTable"));
+        testing::LoadSampleBattleTables(*tables);
     }
     static void TearDownTestSuite() {
         delete tables;

@@ -2,9 +2,6 @@
 
 // The test server is cpp-httplib; the build links it (and sets its flags) for the protocol tests.
 #include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <regex>
 
@@ -15,18 +12,6 @@ namespace qel::test {
 
 using Pellan::Core::Message::Packet;
 using Pellan::Core::Message::PacketType;
-
-int ClosedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
 
 LoopbackGateway::LoopbackGateway() : _server(std::make_unique<httplib::Server>()) {
     _gatewayAnswer = [this](const Received& request) {

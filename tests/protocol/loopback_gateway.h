@@ -22,6 +22,7 @@
 
 #include "protocol/connector.h"
 #include "protocol/packet.h"
+#include "support/closed_port.h"
 
 namespace httplib {
 class Server;
@@ -88,8 +89,5 @@ class LoopbackGateway {
     Answer _serviceConfigAnswer;
     std::vector<Received> _requests;
 };
-
-// A port nothing listens on.
-int ClosedPort();
 
 }  // namespace qel::test

@@ -1,52 +1,21 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 
 #include "adventure/saved_adventure.h"
 #include "platform/settings/stored_settings.h"
+#include "tool_run.h"
 
 namespace qel {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Output {
-    int status = -1;
-    std::string text;
-};
+using testing::RunTool;
+using Output = testing::ToolOutput;
 
-Output RunTool(const std::string& arguments) {
-    const std::string command = std::string(QEL_BINARY_DIR) + "/bin/qel-tool --config " + QEL_SOURCE_DIR +
-                                "/config/qel.json " + arguments + " 2>&1";
-    Output output;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) throw std::runtime_error("popen failed");
-    std::array<char, 4096> buffer{};
-    while (const size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe)) output.text.append(buffer.data(), read);
-    const int status = ::pclose(pipe);
-    output.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return output;
-}
-
-class AdventureCommandsTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        if (!fs::exists(fs::path(QEL_BINARY_DIR) / "bin/qel-tool")) GTEST_SKIP() << "qel-tool is not built";
-        std::string pattern = (fs::temp_directory_path() / "qel-tool-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        directory = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        if (!directory.empty()) fs::remove_all(directory, ignored);
-    }
-    fs::path directory;
-};
+class AdventureCommandsTest : public testing::ToolTest {};
 
 TEST_F(AdventureCommandsTest, SaveDecodePrintsTheRunOfEachEndPointUnderItsTag) {
     {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -250,9 +251,10 @@ const Breakage Breakages[] = {
      "", "the packer writes this file"},
     {"TranslationKeyTwice", "localization/NlsString@en.txt",
      [](const ContentCopy& c) {
-         c.Write("localization/NlsString@en.txt", c.Read("localization/NlsString@en.txt") + "알림\tNotice again\n");
+         // Put first, so the table's own first line is the second translation whatever the table's length.
+         c.Write("localization/NlsString@en.txt", "알림\tNotice again\n" + c.Read("localization/NlsString@en.txt"));
      },
-     "line 318", "the key is already translated at line 1"},
+     "line 2", "the key is already translated at line 1"},
     {"SymbolicKeyMissingInALanguage", "localization/NlsString@ko.txt",
      [](const ContentCopy& c) {
          c.Write("localization/NlsString@en.txt", c.Read("localization/NlsString@en.txt") + "@Extra.Key\tExtra\n");

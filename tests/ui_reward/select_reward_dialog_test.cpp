@@ -8,12 +8,15 @@
 #include "adventure/script_player/script_player.h"
 #include "adventure/stage_context.h"
 #include "adventure/stage_event_system/stage_event_script_reader.h"
+#include "app/services/localization_manager.h"
+#include "core/game_event.h"
 #include "data/design_tables.h"
 #include "data/game_rule.h"
 #include "data/item.h"
 #include "data/pellan_support/result_code.h"
 #include "data/reward.h"
 #include "data/stage_event_conditional/i_state_parameters.h"
+#include "data/table_type.h"
 #include "data/value.h"
 #include "protocol/message/pq_refresh_reward.h"
 #include "protocol/message/pq_refresh_reward_with_ad.h"
@@ -387,6 +390,86 @@ TEST_F(SelectRewardDialogTest, AnItemIsTakenOnlyAfterItsConfirmation) {
     ui.StepFrames(2);
     ASSERT_TRUE(taken.has_value());
     EXPECT_EQ(taken->Goods.Id, 1050001);
+}
+
+// A table of the test's own, kept to be patched in place as the localisation does.
+template <class T>
+std::shared_ptr<ITemplateTable<int32_t>> OwnedTable(const std::string& json) {
+    const TableType& type = TableType::Of<T>();
+    std::shared_ptr<ITemplateTable<int32_t>> table = type.NewTable();
+    type.LoadTableFromData(*table, std::any(json), /*delayedLoad=*/false);
+    type.StoreTable(table);
+    return table;
+}
+
+TEST_F(SelectRewardDialogTest, ALanguageChangeRemakesTheTitleTheCardsAndTheButtonsUntilTheDialogHides) {
+    auto values = OwnedTable<GD::Value>(R"([{"Id": 1010101, "Name": "공격력", "Desc": "공격이 세진다"},
+        {"Id": 1010102, "Name": "방어력"}])");
+    auto rewards = OwnedTable<GD::Reward>(R"([{"Id": 2020001, "Name": "전리품", "Title": "전리품을 하나 고르세요",
+        "PickCount": 2, "Again": true, "Rewards": [["V:1010101:2", 1], ["V:1010102:2", 1]]}])");
+    auto changed = std::make_shared<GameEvent>();
+    services.LanguageChanged = changed;
+    run.Act = 4;
+    Open(2020001);
+    platform::ui::Node* dialog = &DialogNode();
+    const auto text = [this, dialog](const std::string& path) -> std::string {
+        return ui.ReadText(dialog->Find(path)->Path()).value_or("<none>");
+    };
+    EXPECT_EQ(text("Buttons/Refresh/Gem/Label"), "새로고침 (보석 20)");
+
+    Nls::LoadTableFromText(LanguageCode::English,
+                           "새로고침\tRefresh\n보석\tGems\n포기\tGive up\n광고 보고 새로고침\tRefresh with an ad\n",
+                           /*forceReload=*/true);
+    ASSERT_TRUE(Nls::SetLanguage(LanguageCode::English));
+    LocalizationManager::PatchTable(*values,
+                                    "ValueTable.1010101.Name\t-\tAttack\nValueTable.1010101.Desc\t-\tHits harder\n"
+                                    "ValueTable.1010102.Name\t-\tDefense\n");
+    LocalizationManager::PatchTable(*rewards, "RewardTable.2020001.Title\t-\tTake one spoil\n");
+    changed->Raise();
+    EXPECT_EQ(text("Title"), "Take one spoil");
+    std::vector<std::string> names = {text("Cards/Card0/Pick/Label"), text("Cards/Card1/Pick/Label")};
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Attack", "Defense"}));
+    EXPECT_EQ(text("Buttons/Refresh/Gem/Label"), "Refresh (Gems 20)");
+    EXPECT_EQ(text("Buttons/Refresh/Ad/Label"), "Refresh with an ad");
+    EXPECT_EQ(text("Buttons/GiveUp/Label"), "Give up");
+
+    // Hidden, the dialog no longer listens: its buttons keep the language they had.
+    handle->Close();
+    ui.StepFrames(2);
+    Nls::Reset();
+    changed->Raise();
+    EXPECT_EQ(text("Buttons/Refresh/Gem/Label"), "Refresh (Gems 20)");
+}
+
+TEST_F(SelectRewardDialogTest, WithoutAHookTheRewardPreviewConfirms) {
+    Vrel::Game::RewardOffer offer{
+        {*GD::GoodsConverter::TryParse("I:1050001"), *GD::GoodsConverter::TryParse("V:1010101:2")}, 0};
+    event.RewardContextMap.emplace();
+    event.RewardContextMap->Set(0, Vrel::Game::RewardOffer::Encode(offer));
+    event.RestoreAfterDeserialization();
+    run.Values.Set(1010105, {20});
+    run.Values.Set(1010106, {50});
+    Open(2020001);
+    const auto preview = [this] { return Root().Find("RewardConfirm"); };
+    term.Press(U'1');
+    ui.StepSeconds(0.5);
+    ASSERT_NE(preview(), nullptr);
+    ASSERT_TRUE(preview()->ActiveSelf());
+    EXPECT_NE(term.ScreenText().find("체력 : 20 -> 30"), std::string::npos) << term.ScreenText();
+    // Cancelled: the offer stays; confirmed: the item is taken and both dialogs close.
+    term.Press(U'n');
+    ui.StepSeconds(0.5);
+    EXPECT_FALSE(preview()->ActiveSelf());
+    EXPECT_TRUE(handle->IsValid());
+    EXPECT_FALSE(taken.has_value());
+    term.Press(U'1');
+    ui.StepSeconds(0.5);
+    term.Press(U'y');
+    ui.StepFrames(3);
+    ASSERT_TRUE(taken.has_value());
+    EXPECT_EQ(taken->Goods.Id, 1050001);
+    EXPECT_FALSE(handle->IsValid());
 }
 
 TEST_F(SelectRewardDialogTest, TheOfferOnTheTerminal) {

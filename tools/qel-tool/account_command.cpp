@@ -10,22 +10,23 @@
 // seven fraction digits. In a change set a record property is present exactly when it changed.
 
 #include <cstdint>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "base/base64.h"
 #include "base/date_time.h"
 #include "base/errors.h"
+#include "byte_text.h"
 #include "command.h"
 #include "core/enum_names.h"
-#include "phrase_options.h"
 #include "platform/json/json.h"
 #include "userdata/trackable_user_context.h"
 #include "userdata/trackable_user_context_tracker.h"
@@ -48,37 +49,6 @@ class AccountJsonError : public Error {
 
 // --- bytes as text ---
 
-std::optional<std::vector<uint8_t>> FromHex(std::string_view text) {
-    std::vector<uint8_t> bytes;
-    int high = -1;
-    for (char c : text) {
-        if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
-        int digit = -1;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-        if (digit < 0) return std::nullopt;
-        if (high < 0) {
-            high = digit;
-        } else {
-            bytes.push_back(static_cast<uint8_t>(high * 16 + digit));
-            high = -1;
-        }
-    }
-    if (high >= 0) return std::nullopt;
-    return bytes;
-}
-
-std::string ToHex(const std::vector<uint8_t>& bytes) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string text;
-    for (uint8_t byte : bytes) {
-        text += kDigits[byte >> 4];
-        text += kDigits[byte & 15];
-    }
-    return text;
-}
-
 std::string Trim(std::string text) {
     const auto first = text.find_first_not_of(" \t\r\n");
     if (first == std::string::npos) return {};
@@ -93,6 +63,130 @@ Json Text(const std::optional<std::string>& value) {
 
 Json Time(DateTime value) {
     return DateTime::SpecifyKind(value, DateTimeKind::Unspecified).ToIsoString();
+}
+
+// --- the fields of the user and statistics records ---
+
+// One field: its JSON name, the record's getter and setter, and the envelope that carries a change of it.
+template <class Record, class Changes, class T, class Got>
+struct Field {
+    using Value = T;
+    const char* name;
+    Got (Record::*get)() const;
+    void (Record::*set)(T);
+    std::optional<Model::EnvelopedObject<T>> Changes::*envelope;
+};
+
+using UserRecord = Model::TrackableUserData;
+using UserChanges = Model::TrackableUserDataTrackerSurrogate;
+using StatisticsRecord = Model::TrackableUserStatistics;
+using StatisticsChanges = Model::TrackableUserStatisticsTrackerSurrogate;
+
+// In the order the JSON lists them.
+const auto kUserFields = std::tuple{
+    Field{"Tag", &UserRecord::Tag, &UserRecord::SetTag, &UserChanges::Tag},
+    Field{"Permission", &UserRecord::Permission, &UserRecord::SetPermission, &UserChanges::Permission},
+    Field{"RegisterTime", &UserRecord::RegisterTime, &UserRecord::SetRegisterTime, &UserChanges::RegisterTime},
+    Field{"Name", &UserRecord::Name, &UserRecord::SetName, &UserChanges::Name},
+    Field{"GemCash", &UserRecord::GemCash, &UserRecord::SetGemCash, &UserChanges::GemCash},
+    Field{"GemEvent", &UserRecord::GemEvent, &UserRecord::SetGemEvent, &UserChanges::GemEvent},
+    Field{"FateLevel", &UserRecord::FateLevel, &UserRecord::SetFateLevel, &UserChanges::FateLevel},
+};
+const auto kStatisticsFields = std::tuple{
+    Field{"PlayCount", &StatisticsRecord::PlayCount, &StatisticsRecord::SetPlayCount, &StatisticsChanges::PlayCount},
+    Field{"HardestCleared", &StatisticsRecord::HardestCleared, &StatisticsRecord::SetHardestCleared,
+          &StatisticsChanges::HardestCleared},
+    Field{"FateExp", &StatisticsRecord::FateExp, &StatisticsRecord::SetFateExp, &StatisticsChanges::FateExp},
+    Field{"DailyExpEarnCount", &StatisticsRecord::DailyExpEarnCount, &StatisticsRecord::SetDailyExpEarnCount,
+          &StatisticsChanges::DailyExpEarnCount},
+    Field{"ExpEarnDate", &StatisticsRecord::ExpEarnDate, &StatisticsRecord::SetExpEarnDate,
+          &StatisticsChanges::ExpEarnDate},
+};
+
+template <class Fields, class F>
+void ForEachField(const Fields& fields, F&& visit) {
+    std::apply([&](const auto&... field) { (visit(field), ...); }, fields);
+}
+
+template <class Fields>
+std::vector<std::string_view> FieldNames(const Fields& fields) {
+    std::vector<std::string_view> names;
+    ForEachField(fields, [&](const auto& field) { names.emplace_back(field.name); });
+    return names;
+}
+
+template <class T>
+Json FieldJson(const T& value) {
+    if constexpr (std::is_same_v<T, DateTime>) {
+        return Time(value);
+    } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
+        return Text(value);
+    } else if constexpr (std::is_enum_v<T>) {
+        return EnumToString(value);
+    } else {
+        return value;
+    }
+}
+
+template <class Record, class Fields>
+Json FieldsJson(const Record& record, const Fields& fields) {
+    Json json = Json::object();
+    ForEachField(fields, [&](const auto& field) { json[field.name] = FieldJson((record.*field.get)()); });
+    return json;
+}
+
+// Only the fields that changed.
+template <class Changes, class Fields>
+Json ChangedFieldsJson(const Changes& changes, const Fields& fields) {
+    Json json = Json::object();
+    ForEachField(fields, [&](const auto& field) {
+        if (const auto& envelope = changes.*field.envelope) json[field.name] = FieldJson(envelope->Value);
+    });
+    return json;
+}
+
+// --- the dictionaries of an account ---
+
+// One dictionary: its JSON name in a snapshot and in a change set, the context's getter and setter,
+// and its tracker in a change set.
+template <class K, class V>
+struct DictionaryPart {
+    using Key = K;
+    using Value = V;
+    const char* name;
+    const char* trackerName;
+    const std::shared_ptr<TrackableDictionary<K, V>>& (Model::TrackableUserContext::*get)() const;
+    void (Model::TrackableUserContext::*set)(std::shared_ptr<TrackableDictionary<K, V>>);
+    std::shared_ptr<TrackableDictionaryTracker<K, V>> Model::TrackableUserContextTracker::*tracker;
+};
+
+using Context = Model::TrackableUserContext;
+using ContextChanges = Model::TrackableUserContextTracker;
+
+// In the order the JSON lists them.
+const auto kDictionaries = std::tuple{
+    DictionaryPart{"Characters", "CharactersTracker", &Context::Characters, &Context::SetCharacters,
+                   &ContextChanges::CharactersTracker},
+    DictionaryPart{"Scenarios", "ScenariosTracker", &Context::Scenarios, &Context::SetScenarios,
+                   &ContextChanges::ScenariosTracker},
+    DictionaryPart{"PaymentTypeTransactionCount", "PaymentTypeTransactionCountTracker",
+                   &Context::PaymentTypeTransactionCount, &Context::SetPaymentTypeTransactionCount,
+                   &ContextChanges::PaymentTypeTransactionCountTracker},
+    DictionaryPart{"PackageProductState", "PackageProductStateTracker", &Context::PackageProductState,
+                   &Context::SetPackageProductState, &ContextChanges::PackageProductStateTracker},
+    DictionaryPart{"RewardedAds", "RewardedAdsTracker", &Context::RewardedAds, &Context::SetRewardedAds,
+                   &ContextChanges::RewardedAdsTracker},
+    DictionaryPart{"Subscriptions", "SubscriptionsTracker", &Context::Subscriptions, &Context::SetSubscriptions,
+                   &ContextChanges::SubscriptionsTracker},
+    DictionaryPart{"PlayLogs", "PlayLogsTracker", &Context::PlayLogs, &Context::SetPlayLogs,
+                   &ContextChanges::PlayLogsTracker},
+};
+
+// The members of a form: "Form", its two records, then its dictionaries.
+std::vector<std::string_view> FormMembers(std::string_view user, std::string_view statistics, bool changes) {
+    std::vector<std::string_view> names{"Form", user, statistics};
+    ForEachField(kDictionaries, [&](const auto& part) { names.emplace_back(changes ? part.trackerName : part.name); });
+    return names;
 }
 
 template <class R>
@@ -144,48 +238,10 @@ Json DictionaryJson(const TrackableDictionary<K, V>* dictionary) {
 
 Json SnapshotJson(const Model::TrackableUserContext& uc) {
     Json json{{"Form", "Snapshot"}};
-    if (const auto& user = uc.User()) {
-        json["User"] = Json{{"Tag", Text(user->Tag())},
-                            {"Permission", EnumToString(user->Permission())},
-                            {"RegisterTime", Time(user->RegisterTime())},
-                            {"Name", Text(user->Name())},
-                            {"GemCash", user->GemCash()},
-                            {"GemEvent", user->GemEvent()},
-                            {"FateLevel", user->FateLevel()}};
-    } else {
-        json["User"] = nullptr;
-    }
-    if (const auto& s = uc.Statistics()) {
-        json["Statistics"] = Json{{"PlayCount", s->PlayCount()},
-                                  {"HardestCleared", s->HardestCleared()},
-                                  {"FateExp", s->FateExp()},
-                                  {"DailyExpEarnCount", s->DailyExpEarnCount()},
-                                  {"ExpEarnDate", Time(s->ExpEarnDate())}};
-    } else {
-        json["Statistics"] = nullptr;
-    }
-    json["Characters"] = DictionaryJson(uc.Characters().get());
-    json["Scenarios"] = DictionaryJson(uc.Scenarios().get());
-    json["PaymentTypeTransactionCount"] = DictionaryJson(uc.PaymentTypeTransactionCount().get());
-    json["PackageProductState"] = DictionaryJson(uc.PackageProductState().get());
-    json["RewardedAds"] = DictionaryJson(uc.RewardedAds().get());
-    json["Subscriptions"] = DictionaryJson(uc.Subscriptions().get());
-    json["PlayLogs"] = DictionaryJson(uc.PlayLogs().get());
+    json["User"] = uc.User() ? FieldsJson(*uc.User(), kUserFields) : Json(nullptr);
+    json["Statistics"] = uc.Statistics() ? FieldsJson(*uc.Statistics(), kStatisticsFields) : Json(nullptr);
+    ForEachField(kDictionaries, [&](const auto& part) { json[part.name] = DictionaryJson((uc.*part.get)().get()); });
     return json;
-}
-
-template <class T>
-void PutEnvelope(Json& json, const char* name, const std::optional<Model::EnvelopedObject<T>>& envelope) {
-    if (!envelope) return;
-    if constexpr (std::is_same_v<T, DateTime>) {
-        json[name] = Time(envelope->Value);
-    } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
-        json[name] = Text(envelope->Value);
-    } else if constexpr (std::is_enum_v<T>) {
-        json[name] = EnumToString(envelope->Value);
-    } else {
-        json[name] = envelope->Value;
-    }
 }
 
 template <class K, class V>
@@ -206,39 +262,15 @@ Json ChangeListJson(const std::shared_ptr<TrackableDictionaryTracker<K, V>>& tra
 
 Json ChangesJson(const Model::TrackableUserContextTracker& tracker) {
     Json json{{"Form", "Changes"}};
-    if (tracker.UserTracker) {
-        const auto s = Model::TrackableUserDataTrackerSurrogate::Convert(tracker.UserTracker.get());
-        Json user = Json::object();
-        PutEnvelope(user, "Tag", s->Tag);
-        PutEnvelope(user, "Permission", s->Permission);
-        PutEnvelope(user, "RegisterTime", s->RegisterTime);
-        PutEnvelope(user, "Name", s->Name);
-        PutEnvelope(user, "GemCash", s->GemCash);
-        PutEnvelope(user, "GemEvent", s->GemEvent);
-        PutEnvelope(user, "FateLevel", s->FateLevel);
-        json["UserTracker"] = std::move(user);
-    } else {
-        json["UserTracker"] = nullptr;
-    }
-    if (tracker.StatisticsTracker) {
-        const auto s = Model::TrackableUserStatisticsTrackerSurrogate::Convert(tracker.StatisticsTracker.get());
-        Json statistics = Json::object();
-        PutEnvelope(statistics, "PlayCount", s->PlayCount);
-        PutEnvelope(statistics, "HardestCleared", s->HardestCleared);
-        PutEnvelope(statistics, "FateExp", s->FateExp);
-        PutEnvelope(statistics, "DailyExpEarnCount", s->DailyExpEarnCount);
-        PutEnvelope(statistics, "ExpEarnDate", s->ExpEarnDate);
-        json["StatisticsTracker"] = std::move(statistics);
-    } else {
-        json["StatisticsTracker"] = nullptr;
-    }
-    json["CharactersTracker"] = ChangeListJson(tracker.CharactersTracker);
-    json["ScenariosTracker"] = ChangeListJson(tracker.ScenariosTracker);
-    json["PaymentTypeTransactionCountTracker"] = ChangeListJson(tracker.PaymentTypeTransactionCountTracker);
-    json["PackageProductStateTracker"] = ChangeListJson(tracker.PackageProductStateTracker);
-    json["RewardedAdsTracker"] = ChangeListJson(tracker.RewardedAdsTracker);
-    json["SubscriptionsTracker"] = ChangeListJson(tracker.SubscriptionsTracker);
-    json["PlayLogsTracker"] = ChangeListJson(tracker.PlayLogsTracker);
+    json["UserTracker"] = tracker.UserTracker
+                              ? ChangedFieldsJson(*UserChanges::Convert(tracker.UserTracker.get()), kUserFields)
+                              : Json(nullptr);
+    json["StatisticsTracker"] =
+        tracker.StatisticsTracker
+            ? ChangedFieldsJson(*StatisticsChanges::Convert(tracker.StatisticsTracker.get()), kStatisticsFields)
+            : Json(nullptr);
+    ForEachField(kDictionaries,
+                 [&](const auto& part) { json[part.trackerName] = ChangeListJson(tracker.*part.tracker); });
     return json;
 }
 
@@ -276,6 +308,9 @@ struct Node {
     }
     // Every member must be one of names.
     void OnlyMembers(std::initializer_list<std::string_view> names) const {
+        OnlyMembers(std::span<const std::string_view>(names.begin(), names.size()));
+    }
+    void OnlyMembers(std::span<const std::string_view> names) const {
         for (const auto& [key, value] : Object().items()) {
             bool known = false;
             for (std::string_view name : names) known = known || key == name;
@@ -322,6 +357,40 @@ struct Node {
         return *value;
     }
 };
+
+template <class T>
+T ReadField(const Node& node) {
+    if constexpr (std::is_same_v<T, DateTime>) {
+        return node.Time();
+    } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
+        return node.Text();
+    } else if constexpr (std::is_enum_v<T>) {
+        return node.template Enum<T>();
+    } else {
+        return node.template Integer<T>();
+    }
+}
+
+// Every field must be there, and nothing else.
+template <class Record, class Fields>
+void ReadFields(const Node& node, Record& record, const Fields& fields) {
+    node.OnlyMembers(FieldNames(fields));
+    ForEachField(fields, [&](const auto& field) {
+        using T = typename std::remove_cvref_t<decltype(field)>::Value;
+        (record.*field.set)(ReadField<T>(node.At(field.name)));
+    });
+}
+
+// A field that is there changed.
+template <class Changes, class Fields>
+void ReadChangedFields(const Node& node, Changes& changes, const Fields& fields) {
+    node.OnlyMembers(FieldNames(fields));
+    ForEachField(fields, [&](const auto& field) {
+        using T = typename std::remove_cvref_t<decltype(field)>::Value;
+        if (const auto member = node.Find(field.name))
+            changes.*field.envelope = Model::EnvelopedObject<T>{ReadField<T>(*member)};
+    });
+}
 
 template <class R>
 std::shared_ptr<const R> ReadRecord(const Node& node);
@@ -385,59 +454,25 @@ std::shared_ptr<TrackableDictionary<K, V>> ReadDictionary(const Node& node) {
 }
 
 std::shared_ptr<Model::TrackableUserContext> ReadSnapshot(const Node& root) {
-    root.OnlyMembers({"Form", "User", "Statistics", "Characters", "Scenarios", "PaymentTypeTransactionCount",
-                      "PackageProductState", "RewardedAds", "Subscriptions", "PlayLogs"});
+    root.OnlyMembers(FormMembers("User", "Statistics", /*changes=*/false));
     auto uc = std::make_shared<Model::TrackableUserContext>();
     const Node user = root.At("User");
     if (user.IsNull()) {
         uc->SetUser(nullptr);
     } else {
-        user.OnlyMembers({"Tag", "Permission", "RegisterTime", "Name", "GemCash", "GemEvent", "FateLevel"});
-        auto& u = *uc->User();
-        u.SetTag(user.At("Tag").Text());
-        u.SetPermission(user.At("Permission").Enum<Model::UserPermission>());
-        u.SetRegisterTime(user.At("RegisterTime").Time());
-        u.SetName(user.At("Name").Text());
-        u.SetGemCash(user.At("GemCash").Integer<int32_t>());
-        u.SetGemEvent(user.At("GemEvent").Integer<int32_t>());
-        u.SetFateLevel(user.At("FateLevel").Integer<int32_t>());
+        ReadFields(user, *uc->User(), kUserFields);
     }
     const Node statistics = root.At("Statistics");
     if (statistics.IsNull()) {
         uc->SetStatistics(nullptr);
     } else {
-        statistics.OnlyMembers({"PlayCount", "HardestCleared", "FateExp", "DailyExpEarnCount", "ExpEarnDate"});
-        auto& s = *uc->Statistics();
-        s.SetPlayCount(statistics.At("PlayCount").Integer<int32_t>());
-        s.SetHardestCleared(statistics.At("HardestCleared").Integer<int32_t>());
-        s.SetFateExp(statistics.At("FateExp").Integer<int32_t>());
-        s.SetDailyExpEarnCount(statistics.At("DailyExpEarnCount").Integer<int32_t>());
-        s.SetExpEarnDate(statistics.At("ExpEarnDate").Time());
+        ReadFields(statistics, *uc->Statistics(), kStatisticsFields);
     }
-    uc->SetCharacters(ReadDictionary<int32_t, std::shared_ptr<const Model::UserCharacter>>(root.At("Characters")));
-    uc->SetScenarios(ReadDictionary<int32_t, std::shared_ptr<const Model::UserScenario>>(root.At("Scenarios")));
-    uc->SetPaymentTypeTransactionCount(ReadDictionary<uint8_t, uint64_t>(root.At("PaymentTypeTransactionCount")));
-    uc->SetPackageProductState(ReadDictionary<uint8_t, uint64_t>(root.At("PackageProductState")));
-    uc->SetRewardedAds(ReadDictionary<int32_t, std::shared_ptr<const Model::UserRewardedAd>>(root.At("RewardedAds")));
-    uc->SetSubscriptions(
-        ReadDictionary<int32_t, std::shared_ptr<const Model::UserSubscription>>(root.At("Subscriptions")));
-    uc->SetPlayLogs(ReadDictionary<int32_t, std::shared_ptr<const Model::UserPlayLogData>>(root.At("PlayLogs")));
+    ForEachField(kDictionaries, [&](const auto& part) {
+        using Part = std::remove_cvref_t<decltype(part)>;
+        ((*uc).*part.set)(ReadDictionary<typename Part::Key, typename Part::Value>(root.At(part.name)));
+    });
     return uc;
-}
-
-template <class T>
-void TakeEnvelope(const Node& part, const char* name, std::optional<Model::EnvelopedObject<T>>& envelope) {
-    const auto node = part.Find(name);
-    if (!node) return;
-    if constexpr (std::is_same_v<T, DateTime>) {
-        envelope = Model::EnvelopedObject<T>{node->Time()};
-    } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
-        envelope = Model::EnvelopedObject<T>{node->Text()};
-    } else if constexpr (std::is_enum_v<T>) {
-        envelope = Model::EnvelopedObject<T>{node->template Enum<T>()};
-    } else {
-        envelope = Model::EnvelopedObject<T>{node->template Integer<int32_t>()};
-    }
 }
 
 template <class K, class V>
@@ -458,51 +493,28 @@ std::shared_ptr<TrackableDictionaryTracker<K, V>> ReadChangeList(const Node& nod
 }
 
 std::shared_ptr<Model::TrackableUserContextTracker> ReadChanges(const Node& root) {
-    root.OnlyMembers({"Form", "UserTracker", "StatisticsTracker", "CharactersTracker", "ScenariosTracker",
-                      "PaymentTypeTransactionCountTracker", "PackageProductStateTracker", "RewardedAdsTracker",
-                      "SubscriptionsTracker", "PlayLogsTracker"});
+    root.OnlyMembers(FormMembers("UserTracker", "StatisticsTracker", /*changes=*/true));
     auto tracker = std::make_shared<Model::TrackableUserContextTracker>();
     const Node user = root.At("UserTracker");
     if (user.IsNull()) {
         tracker->UserTracker = nullptr;
     } else {
-        user.OnlyMembers({"Tag", "Permission", "RegisterTime", "Name", "GemCash", "GemEvent", "FateLevel"});
-        Model::TrackableUserDataTrackerSurrogate s;
-        TakeEnvelope(user, "Tag", s.Tag);
-        TakeEnvelope(user, "Permission", s.Permission);
-        TakeEnvelope(user, "RegisterTime", s.RegisterTime);
-        TakeEnvelope(user, "Name", s.Name);
-        TakeEnvelope(user, "GemCash", s.GemCash);
-        TakeEnvelope(user, "GemEvent", s.GemEvent);
-        TakeEnvelope(user, "FateLevel", s.FateLevel);
-        tracker->UserTracker = Model::TrackableUserDataTrackerSurrogate::Convert(&s);
+        UserChanges changes;
+        ReadChangedFields(user, changes, kUserFields);
+        tracker->UserTracker = UserChanges::Convert(&changes);
     }
     const Node statistics = root.At("StatisticsTracker");
     if (statistics.IsNull()) {
         tracker->StatisticsTracker = nullptr;
     } else {
-        statistics.OnlyMembers({"PlayCount", "HardestCleared", "FateExp", "DailyExpEarnCount", "ExpEarnDate"});
-        Model::TrackableUserStatisticsTrackerSurrogate s;
-        TakeEnvelope(statistics, "PlayCount", s.PlayCount);
-        TakeEnvelope(statistics, "HardestCleared", s.HardestCleared);
-        TakeEnvelope(statistics, "FateExp", s.FateExp);
-        TakeEnvelope(statistics, "DailyExpEarnCount", s.DailyExpEarnCount);
-        TakeEnvelope(statistics, "ExpEarnDate", s.ExpEarnDate);
-        tracker->StatisticsTracker = Model::TrackableUserStatisticsTrackerSurrogate::Convert(&s);
+        StatisticsChanges changes;
+        ReadChangedFields(statistics, changes, kStatisticsFields);
+        tracker->StatisticsTracker = StatisticsChanges::Convert(&changes);
     }
-    tracker->CharactersTracker =
-        ReadChangeList<int32_t, std::shared_ptr<const Model::UserCharacter>>(root.At("CharactersTracker"));
-    tracker->ScenariosTracker =
-        ReadChangeList<int32_t, std::shared_ptr<const Model::UserScenario>>(root.At("ScenariosTracker"));
-    tracker->PaymentTypeTransactionCountTracker =
-        ReadChangeList<uint8_t, uint64_t>(root.At("PaymentTypeTransactionCountTracker"));
-    tracker->PackageProductStateTracker = ReadChangeList<uint8_t, uint64_t>(root.At("PackageProductStateTracker"));
-    tracker->RewardedAdsTracker =
-        ReadChangeList<int32_t, std::shared_ptr<const Model::UserRewardedAd>>(root.At("RewardedAdsTracker"));
-    tracker->SubscriptionsTracker =
-        ReadChangeList<int32_t, std::shared_ptr<const Model::UserSubscription>>(root.At("SubscriptionsTracker"));
-    tracker->PlayLogsTracker =
-        ReadChangeList<int32_t, std::shared_ptr<const Model::UserPlayLogData>>(root.At("PlayLogsTracker"));
+    ForEachField(kDictionaries, [&](const auto& part) {
+        using Part = std::remove_cvref_t<decltype(part)>;
+        (*tracker).*part.tracker = ReadChangeList<typename Part::Key, typename Part::Value>(root.At(part.trackerName));
+    });
     return tracker;
 }
 
@@ -537,7 +549,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, size_t
 
 int Decode(CommandContext& context, bool changes, const Options& options) {
     const std::string text = Trim(options.source ? *options.source : ReadAll(context.in));
-    std::optional<std::vector<uint8_t>> bytes = options.hex ? FromHex(text) : TryBase64Decode(text);
+    std::optional<std::vector<uint8_t>> bytes = BytesFromText(text, options.hex);
     if (!bytes) {
         context.err << "qel-tool account: the input is not " << (options.hex ? "hex" : "Base64") << " text\n";
         return kExitBadInput;
@@ -569,20 +581,11 @@ int Decode(CommandContext& context, bool changes, const Options& options) {
 }
 
 int Encode(CommandContext& context, const Options& options) {
-    std::string text;
-    if (options.source) {
-        std::ifstream file(*options.source, std::ios::binary);
-        if (!file) {
-            context.err << "qel-tool account: cannot read " << *options.source << "\n";
-            return kExitBadInput;
-        }
-        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    } else {
-        text = ReadAll(context.in);
-    }
+    const std::optional<std::string> text = ReadFileOrInput(context, options.source, "account");
+    if (!text) return kExitBadInput;
     std::vector<uint8_t> bytes;
     try {
-        const Json json = platform::json::Parse(text);
+        const Json json = platform::json::Parse(*text);
         const Node root{json, "$"};
         const auto form = root.At("Form").Text();
         if (form == "Snapshot") {
@@ -597,7 +600,7 @@ int Encode(CommandContext& context, const Options& options) {
         context.err << "qel-tool account: " << error.what() << "\n";
         return kExitBadInput;
     }
-    context.out << (options.hex ? ToHex(bytes) : Base64Encode(bytes)) << "\n";
+    context.out << BytesToText(bytes, options.hex) << "\n";
     return context.out ? kExitOk : kExitFailed;
 }
 

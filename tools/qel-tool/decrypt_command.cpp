@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "byte_text.h"
 #include "command.h"
 #include "core/aes_encryptor.h"
 #include "phrase_options.h"

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "base/utf16.h"
+#include "byte_text.h"
 #include "command.h"
 #include "core/aes_encryptor.h"
 #include "phrase_options.h"

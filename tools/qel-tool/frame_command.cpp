@@ -9,9 +9,7 @@
 // id has that low byte. encode masks with --rid N, or else with the packet's RequestId.
 
 #include <cstdint>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +18,7 @@
 #include "base/base64.h"
 #include "base/errors.h"
 #include "base/parse.h"
+#include "byte_text.h"
 #include "command.h"
 #include "platform/json/json.h"
 #include "protocol/connector.h"
@@ -61,41 +60,6 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::o
     return options;
 }
 
-std::string ReadAll(std::istream& in) {
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::optional<std::vector<uint8_t>> FromHex(std::string_view text) {
-    std::vector<uint8_t> bytes;
-    int high = -1;
-    for (const char c : text) {
-        if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
-        int digit = -1;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-        if (digit < 0) return std::nullopt;
-        if (high < 0) {
-            high = digit;
-        } else {
-            bytes.push_back(static_cast<uint8_t>(high * 16 + digit));
-            high = -1;
-        }
-    }
-    if (high >= 0) return std::nullopt;
-    return bytes;
-}
-
-std::string ToHex(std::span<const uint8_t> bytes) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string text;
-    for (const uint8_t byte : bytes) {
-        text += kDigits[byte >> 4];
-        text += kDigits[byte & 15];
-    }
-    return text;
-}
-
 // One attempt at a key: the packet, or the reason it did not read.
 std::optional<Packet> TryDecode(Connector& codec, std::vector<uint8_t> bytes, int32_t key, std::string& error) {
     try {
@@ -110,7 +74,7 @@ std::optional<Packet> TryDecode(Connector& codec, std::vector<uint8_t> bytes, in
 
 int Decode(CommandContext& context, const Options& options) {
     const std::string text = !options.source || *options.source == "-" ? ReadAll(context.in) : *options.source;
-    const auto bytes = options.hex ? FromHex(text) : TryBase64Decode(text);
+    const auto bytes = BytesFromText(text, options.hex);
     if (!bytes) {
         context.err << "qel-tool frame decode: the input is not " << (options.hex ? "hex" : "Base64") << "\n";
         return kExitBadInput;
@@ -144,20 +108,11 @@ int Decode(CommandContext& context, const Options& options) {
 }
 
 int Encode(CommandContext& context, const Options& options) {
-    std::string text;
-    if (!options.source || *options.source == "-") {
-        text = ReadAll(context.in);
-    } else {
-        std::ifstream file(*options.source, std::ios::binary);
-        if (!file) {
-            context.err << "qel-tool frame encode: cannot read " << *options.source << "\n";
-            return kExitBadInput;
-        }
-        text = ReadAll(file);
-    }
+    const std::optional<std::string> text = ReadFileOrInput(context, options.source, "frame encode");
+    if (!text) return kExitBadInput;
     Packet packet;
     try {
-        packet = PacketJson::FromJson(platform::json::Parse(text));
+        packet = PacketJson::FromJson(platform::json::Parse(*text));
     } catch (const std::exception& e) {
         context.err << "qel-tool frame encode: " << e.what() << "\n";
         return kExitBadInput;
@@ -167,7 +122,7 @@ int Encode(CommandContext& context, const Options& options) {
         MemoryStream stream;
         codec.PacketSerializer().SetSerializeWrapKey(options.rid.value_or(packet.RequestId), /*pending=*/false);
         codec.PacketSerializer().Serialize(stream, packet);
-        context.out << (options.hex ? ToHex(stream.Buffer()) : Base64Encode(stream.Buffer())) << "\n";
+        context.out << BytesToText(stream.Buffer(), options.hex) << "\n";
     } catch (const std::exception& e) {
         context.err << "qel-tool frame encode: " << e.what() << "\n";
         return kExitBadInput;

@@ -59,10 +59,4 @@ inline std::optional<std::string> ReadPhrase(CommandContext& context, std::strin
     return phrase;
 }
 
-inline std::string ReadAll(std::istream& in) {
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
-
 }  // namespace qel::tool

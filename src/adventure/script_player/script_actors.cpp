@@ -11,6 +11,7 @@
 #include "core/simple_async_handle.h"
 #include "data/game_rule.h"
 #include "data/pellan_support/play_log_rule.h"
+#include "data/stage_event_conditional/conditional_reason.h"
 #include "platform/json/json.h"
 #include "platform/task/awaitables.h"
 #include "platform/task/frame_loop.h"
@@ -114,12 +115,16 @@ platform::Task<void> TextScriptActor::Play() {
 
 void TextScriptActor::OnLanguageChanged() {
     auto* player = _textPlayer.Get();
-    if (player == nullptr) return;
+    if (player == nullptr || _context == nullptr) return;
+    const bool typing = player->IsTyping();
+    const double speed = player->Speed();
     player->Stop();
     if (PlayFinished) {
         player->SetTextShown(UpdateText());
     } else {
         player->SetTextHidden(UpdateText());
+        // A paragraph caught mid-way types again in the new language, or its play would wait for ever.
+        if (typing) player->Start(speed);
     }
 }
 
@@ -196,6 +201,7 @@ void ActionScriptButton::Init(int32_t eventId, std::shared_ptr<ActionElement> el
 bool ActionScriptButton::Judge() {
     const bool pressable = Action && _param != nullptr && ConditionalExtensions::Satisfied(Action->Conditions, *_param);
     if (auto* button = _button.Get()) button->SetInteractable(pressable);
+    ShowReason(pressable);
     return pressable;
 }
 
@@ -205,6 +211,34 @@ void ActionScriptButton::SetText() {
     const std::string label = Format("{0}{1}", NlsScript::Str(_eventId, Action->NlsOrder),
                                      prices.empty() ? std::string() : Format(" ({0})", prices));
     if (auto* text = _actionText.Get()) text->SetText(label);
+    const auto* button = _button.Get();
+    ShowReason(button == nullptr || button->Interactable());
+}
+
+void ActionScriptButton::ShowReason(bool pressable) {
+    auto* text = _reasonText.Get();
+    if (text == nullptr) return;
+    const std::string reason =
+        pressable || !Action || _param == nullptr ? std::string() : ReasonString(Action->Conditions, *_param);
+    text->SetText(reason.empty() ? std::string() : "— " + reason);
+    text->GetNode().SetActive(!reason.empty());
+}
+
+std::string ActionScriptButton::ReasonString(const ConditionList& conditions, const StateParameters& param) {
+    std::string result;
+    for (const auto& condition : conditions) {
+        if (!condition || condition->Evaluate(param)) continue;
+        std::string reason;
+        if (const auto* priced = dynamic_cast<const IActionConditional*>(condition.get())) {
+            const GameCommon::Data::Goods price = priced->Price();
+            reason = GameCommon::Data::StageEventConditional::ConditionalReason::AtLeast(price, -price.Count);
+        } else {
+            reason = GameCommon::Data::StageEventConditional::ConditionalReason::Of(*condition);
+        }
+        if (!result.empty()) result += ", ";
+        result += reason;
+    }
+    return result;
 }
 
 std::string ActionScriptButton::PriceString(const ConditionList& conditions) {
@@ -231,9 +265,11 @@ void ChoiceScriptActor::Load(ScriptBuilder& builder, const std::shared_ptr<IScri
         platform::ui::Node& node = GetNode().AddChild("Action");
         auto& button = node.AddComponent<platform::ui::Button>();
         auto& label = node.AddChild("Label").AddComponent<platform::ui::Text>();
+        auto& reason = node.AddChild("Reason").AddComponent<platform::ui::Text>();
         auto& actionButton = node.AddComponent<ActionScriptButton>();
         actionButton._button = &button;
         actionButton._actionText = &label;
+        actionButton._reasonText = &reason;
         actionButton.Init(eventId, action, *builder.State);
         WeakRef<ChoiceScriptActor> self(this);
         WeakRef<ActionScriptButton> pressed(&actionButton);

@@ -71,7 +71,8 @@ class NotImplementedScriptActor final : public ScriptActor {
 class ChoiceScriptActor;
 
 // One action of a choice. Its pressability is judged when the choice plays and again on press, so a
-// state changed earlier in the same script (a fight's hp loss) counts.
+// state changed earlier in the same script (a fight's hp loss) counts. An unpressable button shows why
+// beside its label: the reasons of the conditions that fail, in their order.
 class ActionScriptButton final : public platform::ui::Component {
   public:
     using StateParameters = GameCommon::Data::StageEventConditional::IStateParameters;
@@ -79,16 +80,21 @@ class ActionScriptButton final : public platform::ui::Component {
     std::shared_ptr<ActionElement> Action;
 
     void Init(int32_t eventId, std::shared_ptr<ActionElement> element, const StateParameters& param);
-    // Pressable now, by the state as it is.
+    // Pressable now, by the state as it is; the reason line follows.
     bool Judge();
     void SetText();
     static std::string PriceString(const ConditionList& conditions);
+    // Why the conditions that fail for param keep the action closed; empty when all hold.
+    static std::string ReasonString(const ConditionList& conditions, const StateParameters& param);
     void OnLanguageChanged() { SetText(); }
 
     platform::ui::WeakRef<platform::ui::Button> _button;
     platform::ui::WeakRef<platform::ui::Text> _actionText;
+    platform::ui::WeakRef<platform::ui::Text> _reasonText;
 
   private:
+    void ShowReason(bool pressable);
+
     int32_t _eventId = 0;
     const StateParameters* _param = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "platform/ui/layout_group.h"
 #include "platform/ui/template_builder.h"
 #include "platform/ui/tween_shortcuts.h"
+#include "ui/ui_services.h"
 
 namespace qel::Vrel::Game::Data::StageEventSystem {
 
@@ -57,7 +58,23 @@ ScriptPlayer& ScriptPlayer::Build(Node& parent, ScriptServices services) {
     player._nextButton = &next.GetNode();
     player._nextLabel = platform::ui::ButtonLabel(next);
     platform::ui::BindClick(next, player, &ScriptPlayer::GoToNext);
+    player.SetLanguageChanged(player.Services.LanguageChanged ? player.Services.LanguageChanged
+                                                              : UiServices::LanguageChanged());
     return player;
+}
+
+ScriptPlayer::~ScriptPlayer() {
+    if (_languageChanged) _languageChanged->UnregisterListener(this);
+}
+
+void ScriptPlayer::SetLanguageChanged(std::shared_ptr<GameEvent> channel) {
+    if (_languageChanged) _languageChanged->UnregisterListener(this);
+    _languageChanged = std::move(channel);
+    if (_languageChanged) _languageChanged->RegisterListener(this);
+}
+
+void ScriptPlayer::SetNextLabel() {
+    if (auto* label = _nextLabel.Get()) label->SetText(_final ? Nls::Str("다시 시작") : Nls::Str("다음"));
 }
 
 std::optional<StageEventScript> ScriptPlayer::TryReadScript(std::string_view text, int32_t eventId) {
@@ -80,8 +97,8 @@ AsyncGroupHandle ScriptPlayer::Reload(GameCommon::Data::StageEventType type, con
     _nextButton->SetActive(false);
     // Set afresh for every event, so an ordinary event after a final one keeps its own result.
     _preferedResult.reset();
-    const bool final = type == StageEventType::GameClear || type == StageEventType::GameOver;
-    if (auto* label = _nextLabel.Get()) label->SetText(final ? Nls::Str("다시 시작") : Nls::Str("다음"));
+    _final = type == StageEventType::GameClear || type == StageEventType::GameOver;
+    SetNextLabel();
     if (type == StageEventType::GameClear) _preferedResult = PlayResult::GameClear;
     if (type == StageEventType::GameOver) _preferedResult = PlayResult::GameOver;
 
@@ -125,6 +142,15 @@ void ScriptPlayer::ScrollDown() {
 }
 
 void ScriptPlayer::OnLanguageChanged() {
+    SetNextLabel();
+    // Hidden actors too: they show their texts when their turn comes.
+    using platform::ui::Search;
+    for (auto* text : _stageTf->GetComponentsInChildren<TextScriptActor>(Search::IncludeInactive))
+        text->OnLanguageChanged();
+    for (auto* button : _stageTf->GetComponentsInChildren<ActionScriptButton>(Search::IncludeInactive))
+        button->OnLanguageChanged();
+    for (auto* result : _stageTf->GetComponentsInChildren<DoScriptActor>(Search::IncludeInactive))
+        result->OnLanguageChanged();
     Node* stage = _stageTf;
     auto relayout = [](Node* column) -> platform::Task<void> {
         co_await platform::EndOfFrame();

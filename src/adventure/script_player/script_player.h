@@ -18,6 +18,8 @@
 
 #include "adventure/script_player/script_actor.h"
 #include "core/async_group_handle.h"
+#include "core/game_event.h"
+#include "core/i_game_event_listener.h"
 #include "data/stage_event_type.h"
 #include "platform/ui/button.h"
 #include "platform/ui/scroll_rect.h"
@@ -25,11 +27,14 @@
 
 namespace qel::Vrel::Game::Data::StageEventSystem {
 
-class ScriptPlayer final : public platform::ui::Component, public IActorFactory {
+class ScriptPlayer final : public platform::ui::Component, public IActorFactory, public IGameEventListener {
   public:
     using StateParameters = GameCommon::Data::StageEventConditional::IStateParameters;
 
-    // The player's node under parent: the scrolling column of actors and the next button.
+    ~ScriptPlayer() override;
+
+    // The player's node under parent: the scrolling column of actors and the next button. It listens to
+    // the services' language-changed channel, else to the UI's.
     static ScriptPlayer& Build(platform::ui::Node& parent, ScriptServices services = {});
 
     // The script of an event from its text, or none (logged) for a text that is not a readable script:
@@ -45,7 +50,11 @@ class ScriptPlayer final : public platform::ui::Component, public IActorFactory 
     void Clear() { _actorBridgeRoot->Unload(); }
     void GoToNext();
     void ScrollDown();
+    // Lays the column out again at the end of the frame, after every actor made its texts anew.
     void OnLanguageChanged();
+    void OnEventRaised() override { OnLanguageChanged(); }
+    // Listens to channel instead of the one it had; none: to nothing.
+    void SetLanguageChanged(std::shared_ptr<GameEvent> channel);
 
     ScriptActor* Create(const std::shared_ptr<IScriptElement>& element, platform::ui::Node& parent) override;
 
@@ -54,7 +63,11 @@ class ScriptPlayer final : public platform::ui::Component, public IActorFactory 
     const std::shared_ptr<ScriptActorBridge>& Root() const { return _actorBridgeRoot; }
 
   private:
+    void SetNextLabel();
+
     std::optional<PlayResult> _preferedResult;
+    bool _final = false;
+    std::shared_ptr<GameEvent> _languageChanged;
     std::shared_ptr<ScriptActorBridge> _actorBridgeRoot = std::make_shared<ScriptActorBridge>();
     platform::ui::Node* _stageTf = nullptr;
     platform::ui::Node* _canvasTf = nullptr;

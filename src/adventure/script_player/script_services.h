@@ -19,6 +19,7 @@
 #include "adventure/stage_event_system/event_context.h"
 #include "battle/battle_context.h"
 #include "battle/battle_controller.h"
+#include "core/game_event.h"
 #include "data/reward.h"
 #include "platform/task/task.h"
 
@@ -66,6 +67,8 @@ struct ScriptServices {
     FightRunner RunFight;
     FightRoadRunner RunFightRoad;
     RewardSelector SelectReward;
+    // The localisation manager's language-changed channel; none: the UI's (UiServices).
+    std::shared_ptr<GameEvent> LanguageChanged;
 
     bool IsNormalPace() const { return !NormalPace || NormalPace(); }
 };

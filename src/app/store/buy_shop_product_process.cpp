@@ -1,6 +1,7 @@
 #include "app/store/buy_shop_product_process.h"
 
 #include "app/g.h"
+#include "app/store/not_enough_gem_message_handler.h"
 #include "app/store/purchase_prompts.h"
 #include "core/korean_string_extensions.h"
 #include "core/nls.h"
@@ -23,7 +24,8 @@ using Data::ResultCode;
 
 }  // namespace
 
-BuyShopProductProcess::BuyShopProductProcess() : _logger(G::GetLogger("BuyShopProductProcess")) {}
+BuyShopProductProcess::BuyShopProductProcess()
+    : _logger(G::GetLogger("BuyShopProductProcess")), _notEnoughGemHandler(NotEnoughGemMessageHandler::Shared().AsHandler()) {}
 
 BuyShopProductProcess::~BuyShopProductProcess() {
     StopAllTasks();

@@ -42,7 +42,8 @@ class BuyShopProductProcess final : public platform::ui::Component {
     std::function<void()> OnRefreshState;
 
     void SetPrompts(IPurchasePrompts* prompts) { _prompts = prompts; }
-    // The not-enough-gems prompt; unset: a box with the code's text.
+    // The not-enough-gems prompt, the shared NotEnoughGemMessageHandler unless set; set empty: a box
+    // with the code's text.
     void SetNotEnoughGemHandler(std::function<void()> handler) { _notEnoughGemHandler = std::move(handler); }
     void SetRequestTimeout(int32_t seconds) { _requestTimeout = seconds; }
 

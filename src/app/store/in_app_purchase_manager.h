@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "app/i_store_initializer.h"
 #include "app/store/iap_store.h"
 #include "app/store/iap_types.h"
 #include "core/i_log.h"
@@ -67,6 +68,8 @@ class InAppPurchaseManager final : public platform::ui::Component, public IMessa
 
     // Starts loading the store when one exists and is not connected; false without a store.
     platform::Task<bool> TryToInit();
+    // TryToInit as the ready sequence's step (GameComponent::SetStoreInitializer).
+    IStoreInitializer& StoreInitializer() { return _storeInitializer; }
     bool IsOnSale(int32_t productId) const;
     std::string GetStoreProductPrice(int32_t productId) const;
     // Starts the road and returns at once. onRequestFailed is required; onExit runs exactly once.
@@ -109,6 +112,14 @@ class InAppPurchaseManager final : public platform::ui::Component, public IMessa
         if (_probe) _probe(point);
     }
 
+    struct ReadyStep final : IStoreInitializer {
+        explicit ReadyStep(InAppPurchaseManager& manager) : owner(&manager) {}
+        // TryToInit ends at once: the load it starts runs on.
+        void TryToInit() override { (void)owner->TryToInit(); }
+        InAppPurchaseManager* owner;
+    };
+
+    ReadyStep _storeInitializer{*this};
     std::shared_ptr<ILog> _logger;
     std::unique_ptr<IapStoreBase> _iapStore;
     const IOnlineServicesState* _onlineServicesManager = nullptr;

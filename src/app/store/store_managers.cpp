@@ -1,6 +1,7 @@
 #include "app/store/store_managers.h"
 
 #include "app/g.h"
+#include "app/game_component.h"
 #include "app/services/advert_manager.h"
 #include "app/services/online_services_manager.h"
 #include "app/store/in_app_purchase_manager.h"
@@ -17,6 +18,9 @@ void AddStoreManagers(platform::ui::Node& managers, IPurchasePrompts* prompts) {
     purchases.SetPrompts(prompts != nullptr ? prompts : &messageBoxes);
     auto& adverts = managers.AddComponent<AdvertManager>();
     adverts.Configure(platform::Config::Current());
+    // The ready sequence starts loading the store, so the shop's prices are there when it opens.
+    if (GameComponent* game = managers.GetComponentInParent<GameComponent>())
+        game->SetStoreInitializer(&purchases.StoreInitializer());
     G::SetInAppPurchaseManager(&purchases);
     G::SetAdvertManager(&adverts);
 }

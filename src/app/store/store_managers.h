@@ -1,7 +1,8 @@
 #pragma once
 
 // Puts the online-services initialiser, the purchase manager and the ad manager on the global
-// objects' managers node and into the service hub. For GlobalObjects::RegisterTemplate's extend
+// objects' managers node and into the service hub, and makes the purchase manager the store step
+// of the game component's ready sequence. For GlobalObjects::RegisterTemplate's extend
 // step:
 //
 //   GlobalObjects::RegisterTemplate(registry, [](Node& root) {

@@ -86,9 +86,13 @@ std::string ErrorCodeString(int32_t code, const std::string& extra) {
 }  // namespace
 
 TitleScene::TitleScene(Options options)
-    : _options(options), _logger(LogManager::GetLogger("Title")), _languageChangedEvent(std::make_shared<GameEvent>()) {}
+    : _options(options), _logger(LogManager::GetLogger("Title")), _languageChangedEvent(std::make_shared<GameEvent>()) {
+    // The screen is built before the language is known; its lines follow the language once it is.
+    _languageChangedEvent->RegisterListener(this);
+}
 
 TitleScene::~TitleScene() {
+    _languageChangedEvent->UnregisterListener(this);
     StopAllTasks();
 }
 
@@ -113,10 +117,11 @@ void TitleScene::BuildUi() {
     ui::TemplateBuilder title = root.AddColumn("Ui");
     _ui = &title.GetNode();
     title.AddTitle("Logo", "Q E L");
-    title.AddText("Subtitle", Nls::Str("한 판의 모험, 한 권의 이야기"));
+    _subtitleText = &title.AddText("Subtitle", Nls::Str("한 판의 모험, 한 권의 이야기"));
     _prepareText = &title.AddText("Prepare", Nls::Str("준비 중입니다")).GetNode();
     _readyText = &title.AddText("Ready", Nls::Str("화면을 누르면 시작합니다")).GetNode();
     ui::Button& touch = title.AddButton("Touch", Nls::Str("시작"), {platform::ui::Button::kEnterKey});
+    _touchLabel = ui::ButtonLabel(touch);
     ui::BindClick(touch, *this, &TitleScene::OnScreenTouched);
     _touchButton = &touch.GetNode();
     _versionText = &title.AddText("Version", "v" + std::string(platform::Device::ApplicationVersion())).GetNode();
@@ -132,6 +137,20 @@ void TitleScene::BuildUi() {
     boxNode.SetActive(false);
     _messageBox = &box;
     SetReady(false);
+}
+
+void TitleScene::ApplyTexts() {
+    if (ui::Text* subtitle = _subtitleText.Get()) subtitle->SetText(Nls::Str("한 판의 모험, 한 권의 이야기"));
+    if (ui::Node* node = _readyText.Get()) {
+        if (auto* ready = node->GetComponent<ui::Text>()) ready->SetText(Nls::Str("화면을 누르면 시작합니다"));
+    }
+    if (ui::Text* touch = _touchLabel.Get()) touch->SetText(Nls::Str("시작"));
+    // The step line keeps its step; only the first one is shown before any language.
+    if (_stepText.empty()) {
+        if (ui::Node* node = _prepareText.Get()) {
+            if (auto* prepare = node->GetComponent<ui::Text>()) prepare->SetText(Nls::Str("준비 중입니다"));
+        }
+    }
 }
 
 void TitleScene::SetReady(bool ready) {

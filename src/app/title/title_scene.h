@@ -25,6 +25,7 @@
 
 #include "app/i_graceful_exit.h"
 #include "core/game_event.h"
+#include "core/i_game_event_listener.h"
 #include "core/i_log.h"
 #include "platform/task/task.h"
 #include "platform/ui/component.h"
@@ -55,7 +56,8 @@ class PoorMessageBox;
 class TitleScene final : public platform::ui::Component,
                          public IGracefulExit,
                          public platform::ui::BackReceiver,
-                         public platform::ui::TapReceiver {
+                         public platform::ui::TapReceiver,
+                         public IGameEventListener {
   public:
     enum class ConnectionState : int32_t { Exit = -1, Continue = 0, Retry = 1 };
     enum class BoxType { Ok, YesNo };
@@ -118,6 +120,8 @@ class TitleScene final : public platform::ui::Component,
 
     bool OnBack() override;
     bool OnTap() override;
+    // The title's own lines in the language just made current.
+    void OnEventRaised() override { ApplyTexts(); }
 
   protected:
     void OnStart() override;
@@ -126,6 +130,7 @@ class TitleScene final : public platform::ui::Component,
   private:
     platform::Task<bool> PlatformAuthFail(Authenticator::AuthType authType);
     void SetReady(bool ready);
+    void ApplyTexts();
     void SetStep(std::string text);
     const platform::Config& EndPointConfig() const;
     platform::HttpClient& Http() const;
@@ -137,6 +142,8 @@ class TitleScene final : public platform::ui::Component,
     bool _isReady = false;
     std::string _stepText;
     platform::ui::WeakRef<platform::ui::Node> _ui;
+    platform::ui::WeakRef<platform::ui::Text> _subtitleText;
+    platform::ui::WeakRef<platform::ui::Text> _touchLabel;
     platform::ui::WeakRef<platform::ui::Node> _prepareText;
     platform::ui::WeakRef<platform::ui::Node> _readyText;
     platform::ui::WeakRef<platform::ui::Node> _touchButton;

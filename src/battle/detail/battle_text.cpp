@@ -48,4 +48,15 @@ std::string MultiplierVerb(float multiplier) {
     return Nls::Str(multiplier >= 1.0f ? "증폭" : "감쇄");
 }
 
+std::string MakeStatusChangeText(const StatusChangeKeys& keys, GameCommon::Data::TargetSideTypeFlag side,
+                                 const std::string& source, const std::string& status, int32_t count) {
+    if (side == GameCommon::Data::TargetSideTypeFlag::Ally)
+        return Nls::TryFormat(count < 0 ? keys.Reduced : keys.Gained, source, status, count);
+    return Nls::TryFormat(keys.Given, source, status, count);
+}
+
+std::string HealReductionPart(int32_t reduced) {
+    return reduced != 0 ? Nls::TryFormat(" ({0}감소됨)", reduced) : std::string();
+}
+
 }  // namespace qel::detail

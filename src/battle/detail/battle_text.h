@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "data/target_side_type_flag.h"
+
 namespace qel::detail {
 
 // The name followed by the particle 으로/로 that fits it.
@@ -31,6 +33,21 @@ struct AttackParts {
 
 AttackParts MakeAttackParts(const AttackPartKeys& keys, bool critical, int32_t added, int32_t defended,
                             int32_t bloodSucking, int32_t counterAttack);
+
+// The wording of a status change a fighter makes: its own status reduced (a negative count) or gained,
+// or one given to the opponent. {0} is what made it (an emblem, a skill with its particle), {1} the
+// status, {2} the count.
+struct StatusChangeKeys {
+    std::string_view Reduced;
+    std::string_view Gained;
+    std::string_view Given;
+};
+
+std::string MakeStatusChangeText(const StatusChangeKeys& keys, GameCommon::Data::TargetSideTypeFlag side,
+                                 const std::string& source, const std::string& status, int32_t count);
+
+// " ({0}감소됨)" after a heal that was reduced; empty for none.
+std::string HealReductionPart(int32_t reduced);
 
 // The multiplier as "{0:N1}" and "증폭" (1 or more) or "감쇄".
 std::string MultiplierText(float multiplier);

@@ -20,6 +20,7 @@
 #include "ui/dialogs/reward_card.h"
 #include "ui/dialogs/reward_confirm_dialog.h"
 #include "ui/message_box.h"
+#include "ui/ui_services.h"
 #include "userdata/user_data_extensions.h"
 #include "userdata/vrel_user_extensions.h"
 
@@ -126,6 +127,7 @@ void SelectRewardDialog::Init(std::shared_ptr<const GD::Reward> reward, Vrel::Ga
     UpdateGemUser();
     InitRewards();
     InitRefreshButton();
+    ListenToLanguage(true);
 }
 
 void SelectRewardDialog::UpdateGemUser() {
@@ -397,6 +399,7 @@ void SelectRewardDialog::SendAnalytics(int32_t kind, std::optional<float> value)
 }
 
 void SelectRewardDialog::CleanUp() {
+    ListenToLanguage(false);
     _picked.clear();
     SetAccessors();
     _selected.reset();
@@ -406,6 +409,32 @@ void SelectRewardDialog::CleanUp() {
     if (auto* gem = _refreshbutton.Get()) gem->SetInteractable(true);
     if (auto* group = _refreshButtons.Get()) group->SetActive(true);
     if (Node* giveUp = ButtonNode(_giveupbutton)) giveUp->SetActive(false);
+}
+
+void SelectRewardDialog::ListenToLanguage(bool listen) {
+    if (_languageChanged) _languageChanged->UnregisterListener(this);
+    _languageChanged.reset();
+    if (!listen) return;
+    _languageChanged = Services.LanguageChanged ? Services.LanguageChanged : UiServices::LanguageChanged();
+    if (_languageChanged) _languageChanged->RegisterListener(this);
+}
+
+void SelectRewardDialog::OnDestroy() {
+    ListenToLanguage(false);
+    UiDialogT<SelectRewardDialog>::OnDestroy();
+}
+
+void SelectRewardDialog::OnLanguageChanged() {
+    // The localisation patches the reward rows in place, so the row's title is already the new one.
+    if (auto* title = _DialogTitle.Get()) title->SetText(_reward ? _reward->Title : std::string());
+    SetAccessors();
+    if (auto* ad = _freeRefreshbutton.Get()) {
+        if (auto* label = platform::ui::ButtonLabel(*ad)) label->SetText(Nls::Str("광고 보고 새로고침"));
+    }
+    if (auto* giveUp = _giveupbutton.Get()) {
+        if (auto* label = platform::ui::ButtonLabel(*giveUp)) label->SetText(Nls::Str("포기"));
+    }
+    InitRefreshButton();
 }
 
 }  // namespace qel

@@ -26,6 +26,8 @@
 #include "adventure/adventure_context.h"
 #include "adventure/script_player/script_services.h"
 #include "adventure/stage_event_system/event_context.h"
+#include "core/game_event.h"
+#include "core/i_game_event_listener.h"
 #include "data/goods.h"
 #include "data/reward.h"
 #include "platform/task/task.h"
@@ -69,9 +71,11 @@ struct SelectRewardServices {
     std::function<void()> SaveRewardContext;
     // The longest wait on an ad, in real seconds.
     double AdTimeout = 120;
+    // The localisation manager's language-changed channel; none: the UI's (UiServices).
+    std::shared_ptr<GameEvent> LanguageChanged;
 };
 
-class SelectRewardDialog : public UiDialogT<SelectRewardDialog> {
+class SelectRewardDialog : public UiDialogT<SelectRewardDialog>, public IGameEventListener {
   public:
     using Goods = GameCommon::Data::Goods;
     static constexpr const char* kTemplateAddress = "SelectRewardDialog";
@@ -106,6 +110,9 @@ class SelectRewardDialog : public UiDialogT<SelectRewardDialog> {
     void GiveUpClicked();
     void OnShopDialogClosed() { InitRefreshButton(); }
     void UpdateGemUser();
+    // From Init until the dialog hides: the title, the cards and the buttons in the new language.
+    void OnLanguageChanged();
+    void OnEventRaised() override { OnLanguageChanged(); }
 
     // (price, free-pass id) of a gem refresh in the act; price -1 when refreshing for gems is impossible.
     std::pair<int32_t, int32_t> Price(int32_t act) const;
@@ -130,7 +137,11 @@ class SelectRewardDialog : public UiDialogT<SelectRewardDialog> {
     platform::ui::WeakRef<platform::ui::Button> _giveupbutton;
     platform::ui::WeakRef<platform::ui::Node> _refreshButtons;
 
+  protected:
+    void OnDestroy() override;
+
   private:
+    void ListenToLanguage(bool listen);
     void InitRewards();
     void InitRefreshButton();
     void Pick();
@@ -151,6 +162,7 @@ class SelectRewardDialog : public UiDialogT<SelectRewardDialog> {
     int32_t _usedcount = 0;
     int32_t _rewardContextIndex = 0;
     bool _busy = false;
+    std::shared_ptr<GameEvent> _languageChanged;
 };
 
 }  // namespace qel

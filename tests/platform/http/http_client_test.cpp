@@ -7,33 +7,20 @@
 #if defined(CPPHTTPLIB_OPENSSL_SUPPORT)
 
 #include <httplib.h>
-#include <netinet/in.h>
 #include <openssl/evp.h>
 #include <openssl/x509.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 
 #include "platform/task/task_owner.h"
+#include "support/closed_port.h"
 
 namespace qel::platform {
 namespace {
 
-// A port nothing listens on: bound, then closed.
-int ClosedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
+using test::ClosedPort;
 
 // The loopback peer, on its own thread. "/slow" answers only once released (or never).
 class TestServer {
