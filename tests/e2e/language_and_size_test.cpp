@@ -16,9 +16,7 @@ class LanguageAndSizeTest : public ::testing::Test {
     }
 };
 
-// Disabled: confirming the next language in the running game's settings dialog leaves every text
-// Korean (the label alone reads "현재 언어 English"); enable it with the fix.
-TEST_F(LanguageAndSizeTest, DISABLED_SwitchingToEnglishChangesTheScreenTablesAndEventsAndSurvivesARestart) {
+TEST_F(LanguageAndSizeTest, SwitchingToEnglishChangesTheScreenTablesAndEventsAndSurvivesARestart) {
     GameHarness game;
     TmuxSession* screen = &game.Launch();
     TouchTitle(*screen);
