@@ -66,5 +66,22 @@ TEST_F(WholeGameTest, ARunPlayedToItsEndIsRecordedOnceByTheServerAndShownInThePl
         << log;
 }
 
+// The simple player does not get past the first act's boss; a scripted line of keys for a clear is
+// still to come. The end of a practice run is recorded nowhere either way.
+TEST_F(WholeGameTest, APracticeRunPlayedToItsEndSendsNothingAndLeavesNoSave) {
+    GameHarness game;
+    TmuxSession& screen = game.Launch();
+    TouchTitle(screen);
+    ASSERT_TRUE(StartRun(screen, /*easier=*/1)) << screen.Capture();
+    const std::string end = PlayUntil(screen, kRestart);
+    ASSERT_FALSE(end.empty()) << screen.Capture();
+    EXPECT_NE(end.find("[Mine/"), std::string::npos) << end;
+    auto account = game.StoredAccount();
+    ASSERT_NE(account, nullptr);
+    EXPECT_EQ(account->PlayLogs()->Count(), 0) << "a practice run is not recorded";
+    EXPECT_EQ(game.CountRequests("PqApplyPlayLogContextChange", 1), 0);
+    EXPECT_FALSE(game.SavedRun().has_value());
+}
+
 }  // namespace
 }  // namespace qel::testing
