@@ -44,7 +44,7 @@ TEST_F(ResumeTest, AKilledGameResumesTheEventItWasInWithNothingLost) {
     // Killed while the first event offers its fate cards: the same cards come back.
     std::string offer = screen->WaitFor("운명 카드", 600);
     ASSERT_FALSE(offer.empty()) << screen->Capture();
-    auto saved = game.SavedRun();
+    auto saved = SavedAfterLoad(game, *screen, 0);
     ASSERT_TRUE(saved) << "the run is saved before its first event";
     EXPECT_EQ(LoadCount(*saved), 0);
     ASSERT_TRUE(game.KillGame());

@@ -44,7 +44,8 @@ TEST_F(WholeGameTest, ARunPlayedToItsEndIsRecordedOnceByTheServerAndShownInThePl
     TmuxSession& screen = game.Launch();
     TouchTitle(screen);
     ASSERT_TRUE(StartRun(screen)) << screen.Capture();
-    EXPECT_TRUE(game.SavedRun().has_value()) << "the run is saved before its first event";
+    EXPECT_FALSE(screen.WaitUntil([&](const std::string&) { return game.SavedRun().has_value(); }).empty())
+        << "the run is saved before its first event";
 
     const std::string end = PlayUntil(screen, kRestart);
     ASSERT_FALSE(end.empty()) << screen.Capture();
