@@ -3,11 +3,14 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 #include <sstream>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "adventure/saved_adventure.h"
@@ -141,11 +144,17 @@ int GameHarness::CountRequests(const std::string& message, int code) const {
 }
 
 std::string GameHarness::StoredSetting(const std::string& key) const {
-    platform::StoredSettings settings(_data);
-    return settings.GetString(key);
+    // Read as plain JSON: opening a StoredSettings here would sweep away the temporary file of a
+    // save the running game is making.
+    std::ifstream in(_data / std::string(platform::StoredSettings::FileName));
+    if (!in) return {};
+    const nlohmann::json json = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+    if (!json.is_object() || !json.contains(key) || !json[key].is_string()) return {};
+    return json[key].get<std::string>();
 }
 
 void GameHarness::SetStoredSetting(const std::string& key, const std::string& value) {
+    if (GamePid() != 0) throw std::logic_error("GameHarness: the stored settings are changed only while the game is down");
     platform::StoredSettings settings(_data);
     settings.SetString(key, value);
     if (!settings.Save()) throw std::runtime_error("GameHarness: cannot write " + settings.File().string());
@@ -187,6 +196,23 @@ void GameHarness::WriteSavedRun(const nlohmann::ordered_json& run) {
     SetStoredSetting(kGameContextKey, *cipher);
 }
 
+void TouchTitle(TmuxSession& screen) {
+    EXPECT_FALSE(screen.WaitFor("화면을 누르면 시작합니다", 600).empty()) << screen.Capture();
+    screen.SendKeys("Space");
+}
+
+bool StartRun(TmuxSession& screen, int easier) {
+    if (screen.WaitFor("시나리오 선택", 600).empty()) return false;
+    for (int i = 0; i < easier; ++i) screen.SendKeys("-");
+    if (easier > 0 && screen.WaitFor("난이도 : 연습").empty()) return false;
+    screen.SendKeys("Enter");
+    if (screen.WaitFor("캐릭터 선택").empty()) return false;
+    screen.SendKeys("1");
+    if (screen.WaitFor("[Enter] 시작").empty()) return false;
+    screen.SendKeys("Enter");
+    return !screen.WaitFor("Act 1", 600).empty();
+}
+
 bool Shows(const std::string& screen, const std::string& text) {
     return screen.find(text) != std::string::npos;
 }
@@ -203,39 +229,54 @@ std::vector<std::string> NumberKeys(const std::string& screen) {
     return keys;
 }
 
-std::string NextKey(const std::string& screen, int unchanged) {
+int TurnNumber(const std::string& screen) {
+    static const std::string kTurn = "현재 턴 : ";
+    const size_t at = screen.find(kTurn);
+    if (at == std::string::npos) return 0;
+    return std::atoi(screen.c_str() + at + kTurn.size());
+}
+
+// The key depends on the screen only (and on a key that changed nothing), so that with fixed seeds
+// the same run is played every time.
+std::string NextKey(const std::string& screen, int unchanged) {  // unchanged: keys that changed nothing
     if (Shows(screen, "[n] 포기") || Shows(screen, "3막 진입 성공")) return "n";
     if (Shows(screen, "[y]") && Shows(screen, "[n]")) return "y";
     if (Shows(screen, "[Enter] 확인") || Shows(screen, "[Enter] 닫기") || Shows(screen, "[Enter] 다음")) return "Enter";
     const std::vector<std::string> numbers = NumberKeys(screen);
-    if (Shows(screen, "▸ 차례") && !numbers.empty()) return numbers[static_cast<size_t>(unchanged) % numbers.size()];
-    if (!numbers.empty()) return numbers[static_cast<size_t>(unchanged / 2) % numbers.size()];
+    const size_t stuck = static_cast<size_t>(unchanged);
+    if (Shows(screen, "▸ 차례") && !numbers.empty()) {
+        // Mostly the first skill; every third turn the others in turn.
+        const int turn = std::max(TurnNumber(screen), 1) - 1;
+        size_t skill = (turn % 3 == 2 && numbers.size() > 1) ? 1 + static_cast<size_t>(turn / 3) % (numbers.size() - 1) : 0;
+        return numbers[(skill + stuck) % numbers.size()];
+    }
+    if (!numbers.empty()) return numbers[stuck % numbers.size()];
     return "Space";
 }
 
 }  // namespace
 
 std::string PlayUntil(TmuxSession& session, const std::function<bool(const std::string&)>& stop, int maxKeys) {
-    std::string last;
+    const auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(60)); };
+    std::string acted;
     int unchanged = 0;
-    int moving = 0;
-    for (int keys = 0; keys < maxKeys;) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
-        const std::string screen = session.Capture();
-        if (stop(screen)) return screen;
-        if (screen != last) {
-            last = screen;
-            unchanged = 0;
-            // Still moving (text typing, a turn playing out): let it settle, or tap when it goes on.
-            if (++moving < 20) continue;
-            session.SendKeys("Space");
-            moving = 0;
-            ++keys;
-            continue;
+    for (int keys = 0; keys < maxKeys; ++keys) {
+        // A screen still moving (text typing, a turn playing out) settles first; one that goes on
+        // moving gets a tap.
+        std::string screen = session.Capture();
+        for (int polls = 0; polls < 20; ++polls) {
+            if (stop(screen)) return screen;
+            pause();
+            const std::string next = session.Capture();
+            if (next == screen) break;
+            screen = next;
         }
-        moving = 0;
-        session.SendKeys(NextKey(screen, unchanged++));
-        ++keys;
+        if (stop(screen)) return screen;
+        unchanged = screen == acted ? unchanged + 1 : 0;
+        session.SendKeys(NextKey(screen, unchanged));
+        acted = screen;
+        // The key's effect shows before the next one goes.
+        for (int polls = 0; polls < 10 && session.Capture() == screen; ++polls) pause();
     }
     return {};
 }

@@ -70,7 +70,7 @@ class GameHarness {
     int CountRequests(const std::string& message, int code) const;
 
     // The player's data directory, and a value of the game's stored settings as the next start
-    // reads it (the file on disk).
+    // reads it (the file on disk). They are changed only while the game is down.
     const std::filesystem::path& DataDirectory() const { return _data; }
     std::string StoredSetting(const std::string& key) const;
     void SetStoredSetting(const std::string& key, const std::string& value);
@@ -94,6 +94,12 @@ class GameHarness {
     test::ServerProcess _server;
     std::unique_ptr<TmuxSession> _session;
 };
+
+// The title's touch once the title waits for it (a gtest failure when it never does).
+void TouchTitle(TmuxSession& screen);
+// From the scenario selection: the first scenario at the difficulty `easier` steps below the
+// default, and the first character; true once the run's first act shows.
+bool StartRun(TmuxSession& screen, int easier = 0);
 
 // A player that presses what the screen offers until stop holds for the screen: it declines the
 // last-chance advert and the rating prompt, answers other questions yes, goes on where the text

@@ -1,5 +1,5 @@
-// A game at rest costs no heap: logged in against the loopback server, the screen the run waits on
-// is drawn frame after frame (as the terminal presenter does) while the live heap is counted. Every
+// A game at rest costs no heap: logged in against the loopback server, a new run waiting for the
+// first event's choice is drawn frame after frame (as the terminal presenter does) while the live heap is counted. Every
 // allocation of this program goes through the counting operators below.
 
 #include <malloc.h>
@@ -89,11 +89,22 @@ class IdleHeapTest : public TitleTest {
     platform::term::Screen screen{80, 24};
 };
 
-TEST_F(IdleHeapTest, TheScreenAtRestHoldsTheHeapFrameAfterFrame) {
+TEST_F(IdleHeapTest, TheMainScreenAtRestHoldsTheHeapFrameAfterFrame) {
     StartServer();
     Launch();
     UntilTitleStops();
     ASSERT_NO_FATAL_FAILURE(TouchToStart());
+    // A new run of the first scenario with the knight, up to the first event's choice.
+    const auto shows = [this](const char* text) { return term.ScreenText().find(text) != std::string::npos; };
+    Pump([&] { return shows("[Enter] 선택"); });
+    term.PressEnter();
+    Pump([&] { return shows("캐릭터 선택"); });
+    term.Press(U'1');
+    Pump([&] { return shows("[Enter] 시작"); });
+    term.PressEnter();
+    Pump([&] { return shows("운명 카드"); });
+    term.Press(U'1');
+    Pump([&] { return shows("[1] 늙은 광부의 충고를 듣는다"); });
     // Whatever the screen sets up when it opens (caches, a first layout) settles first; the heap
     // may then shrink as late frees land, but never grows, window after window.
     Frames(120);

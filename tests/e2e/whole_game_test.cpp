@@ -20,36 +20,14 @@ class WholeGameTest : public ::testing::Test {
     void SetUp() override {
         if (auto reason = GameHarness::Unavailable()) GTEST_SKIP() << *reason;
     }
-
-    // The title, then a touch: the new guest's account comes from the server and the scenario
-    // selection opens.
-    static std::string Enter(TmuxSession& screen) {
-        EXPECT_FALSE(screen.WaitFor("화면을 누르면 시작합니다", 600).empty()) << screen.Capture();
-        screen.SendKeys("Space");
-        return screen.WaitFor("시나리오 선택", 600);
-    }
-
-    // From the scenario selection: the first scenario at the difficulty `easier` steps below the
-    // default, and the knight.
-    static void StartRun(TmuxSession& screen, int easier = 0) {
-        for (int i = 0; i < easier; ++i) screen.SendKeys("-");
-        if (easier > 0) {
-            ASSERT_FALSE(screen.WaitFor("난이도 : 연습").empty()) << screen.Capture();
-        }
-        screen.SendKeys("Enter");
-        ASSERT_FALSE(screen.WaitFor("캐릭터 선택").empty()) << screen.Capture();
-        screen.SendKeys("1");
-        ASSERT_FALSE(screen.WaitFor("[Enter] 시작").empty()) << screen.Capture();
-        screen.SendKeys("Enter");
-        ASSERT_FALSE(screen.WaitFor("Act 1").empty()) << screen.Capture();
-    }
 };
 
 TEST_F(WholeGameTest, ANewPlayerIsAGuestTheServerKeepsAndStartsAtTheFastPace) {
     GameHarness game;
     TmuxSession& screen = game.Launch();
     ASSERT_TRUE(screen.Started());
-    const std::string entered = Enter(screen);
+    TouchTitle(screen);
+    const std::string entered = screen.WaitFor("시나리오 선택", 600);
     ASSERT_FALSE(entered.empty()) << screen.Capture();
     EXPECT_NE(entered.find("보석 100"), std::string::npos) << entered;
 
@@ -64,9 +42,10 @@ TEST_F(WholeGameTest, ANewPlayerIsAGuestTheServerKeepsAndStartsAtTheFastPace) {
 TEST_F(WholeGameTest, ARunPlayedToItsEndIsRecordedOnceByTheServerAndShownInThePlayLog) {
     GameHarness game;
     TmuxSession& screen = game.Launch();
-    ASSERT_FALSE(Enter(screen).empty()) << screen.Capture();
-    ASSERT_NO_FATAL_FAILURE(StartRun(screen));
-    EXPECT_TRUE(game.SavedRun().has_value()) << "the run is saved before its first event";
+    TouchTitle(screen);
+    ASSERT_TRUE(StartRun(screen)) << screen.Capture();
+    EXPECT_FALSE(screen.WaitUntil([&](const std::string&) { return game.SavedRun().has_value(); }).empty())
+        << "the run is saved before its first event";
 
     const std::string end = PlayUntil(screen, kRestart);
     ASSERT_FALSE(end.empty()) << screen.Capture();
@@ -86,6 +65,23 @@ TEST_F(WholeGameTest, ARunPlayedToItsEndIsRecordedOnceByTheServerAndShownInThePl
     EXPECT_NE(log.find(ending == 10100910 ? "승리 횟수 (최근 20 게임) : 1 회" : "승리 횟수 (최근 20 게임) : 0 회"),
               std::string::npos)
         << log;
+}
+
+// The simple player does not get past the first act's boss; a scripted line of keys for a clear is
+// still to come. The end of a practice run is recorded nowhere either way.
+TEST_F(WholeGameTest, APracticeRunPlayedToItsEndSendsNothingAndLeavesNoSave) {
+    GameHarness game;
+    TmuxSession& screen = game.Launch();
+    TouchTitle(screen);
+    ASSERT_TRUE(StartRun(screen, /*easier=*/1)) << screen.Capture();
+    const std::string end = PlayUntil(screen, kRestart);
+    ASSERT_FALSE(end.empty()) << screen.Capture();
+    EXPECT_NE(end.find("[Mine/"), std::string::npos) << end;
+    auto account = game.StoredAccount();
+    ASSERT_NE(account, nullptr);
+    EXPECT_EQ(account->PlayLogs()->Count(), 0) << "a practice run is not recorded";
+    EXPECT_EQ(game.CountRequests("PqApplyPlayLogContextChange", 1), 0);
+    EXPECT_FALSE(game.SavedRun().has_value());
 }
 
 }  // namespace
