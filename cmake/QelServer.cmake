@@ -27,3 +27,12 @@ endif()
 if(TARGET server_tests)
     target_link_libraries(server_tests PRIVATE SQLite::SQLite3)
 endif()
+# The end-to-end tests play against the server over the packed content and read its database the
+# way the server's tests do.
+if(TARGET e2e_tests)
+    target_sources(e2e_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/server/database_peek.cpp)
+    target_link_libraries(e2e_tests PRIVATE SQLite::SQLite3)
+    if(TARGET qel_content)
+        add_dependencies(e2e_tests qel_content)
+    endif()
+endif()

@@ -6,13 +6,15 @@
 #include "base/errors.h"
 #include "base/format.h"
 #include "base/round.h"
+#include "core/random_seeds.h"
 #include "core/random_utility.h"
 #include "platform/crypto/secure_random.h"
 
 namespace qel {
 namespace {
 
-uint64_t SecureSeed() {
+uint64_t DiceSeed() {
+    if (auto fixed = RandomSeeds::Shared().Next("battle.dice")) return *fixed;
     uint8_t bytes[sizeof(uint64_t)];
     platform::crypto::FillSecureRandom(bytes);
     uint64_t seed = 0;
@@ -22,7 +24,7 @@ uint64_t SecureSeed() {
 
 }  // namespace
 
-ExclusiveDice::ExclusiveDice() : _random(std::make_shared<StdRandomGenerator>(SecureSeed())) {}
+ExclusiveDice::ExclusiveDice() : _random(std::make_shared<StdRandomGenerator>(DiceSeed())) {}
 
 ExclusiveDice::ExclusiveDice(std::shared_ptr<IRandomGenerator> random) : _random(std::move(random)) {
     if (!_random) throw ArgumentNullError("random");

@@ -6,6 +6,7 @@
 #include "base/format.h"
 #include "battle/detail/battle_text.h"
 #include "core/nls.h"
+#include "core/random_seeds.h"
 #include "data/prob_item_picker.h"
 #include "platform/crypto/secure_random.h"
 
@@ -17,7 +18,8 @@ using GameCommon::Data::ProbItemPicker;
 
 namespace {
 
-std::shared_ptr<IRandomGenerator> SecureSeededGenerator() {
+std::shared_ptr<IRandomGenerator> SkillGenerator() {
+    if (auto fixed = RandomSeeds::Shared().Next("battle.monsterSkill")) return std::make_shared<StdRandomGenerator>(*fixed);
     uint8_t bytes[sizeof(uint64_t)];
     platform::crypto::FillSecureRandom(bytes);
     uint64_t seed = 0;
@@ -31,7 +33,7 @@ void RemoveEntriesOf(MonsterEntry::ProbSkills& list, int32_t skillId) {
 
 }  // namespace
 
-MonsterEntry::MonsterEntry() : MonsterEntry(CombatDice::Make(), SecureSeededGenerator()) {}
+MonsterEntry::MonsterEntry() : MonsterEntry(CombatDice::Make(), SkillGenerator()) {}
 
 MonsterEntry::MonsterEntry(CombatDice dice, std::shared_ptr<IRandomGenerator> skillRandom)
     : CombatEntry(std::move(dice)),

@@ -1,10 +1,12 @@
 #include "core/collection_extensions.h"
 
+#include "core/random_seeds.h"
+
 namespace qel {
 namespace {
 
 std::shared_ptr<IRandomGenerator>& Slot() {
-    static std::shared_ptr<IRandomGenerator> generator = std::make_shared<StdRandomGenerator>();
+    static std::shared_ptr<IRandomGenerator> generator = RandomSeeds::Shared().MakeGenerator("shuffle");
     return generator;
 }
 
@@ -15,7 +17,7 @@ IRandomGenerator& CollectionExtensions::Generator() {
 }
 
 std::shared_ptr<IRandomGenerator> CollectionExtensions::SetGenerator(std::shared_ptr<IRandomGenerator> generator) {
-    if (!generator) generator = std::make_shared<StdRandomGenerator>();
+    if (!generator) generator = RandomSeeds::Shared().MakeGenerator("shuffle");
     std::swap(Slot(), generator);
     return generator;
 }

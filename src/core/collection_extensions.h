@@ -27,7 +27,7 @@ class CollectionExtensions {
     }
 
     static IRandomGenerator& Generator();
-    // Returns the generator it replaces; null puts in a freshly seeded StdRandomGenerator.
+    // Returns the generator it replaces; null puts in a fresh one seeded as RandomSeeds says.
     static std::shared_ptr<IRandomGenerator> SetGenerator(std::shared_ptr<IRandomGenerator> generator);
 };
 

@@ -5,19 +5,20 @@
 
 #include "base/errors.h"
 #include "base/round.h"
+#include "core/random_seeds.h"
 
 namespace qel::detail {
 
 template <class Owner>
 std::shared_ptr<IRandomGenerator>& RandomUtilityOperations<Owner>::Slot() {
-    static std::shared_ptr<IRandomGenerator> generator = std::make_shared<StdRandomGenerator>();
+    static std::shared_ptr<IRandomGenerator> generator = RandomSeeds::Shared().MakeGenerator(Owner::SeedSource);
     return generator;
 }
 
 template <class Owner>
 std::shared_ptr<IRandomGenerator> RandomUtilityOperations<Owner>::SetGenerator(
     std::shared_ptr<IRandomGenerator> generator) {
-    if (!generator) generator = std::make_shared<StdRandomGenerator>();
+    if (!generator) generator = RandomSeeds::Shared().MakeGenerator(Owner::SeedSource);
     std::swap(Slot(), generator);
     return generator;
 }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "core/random_generator.h"
 
@@ -31,7 +32,7 @@ class RandomUtilityOperations {
     static int32_t GetRandomCount(float count);
 
     static IRandomGenerator& Generator() { return *Slot(); }
-    // Returns the generator it replaces; null puts in a freshly seeded StdRandomGenerator.
+    // Returns the generator it replaces; null puts in a fresh one seeded as RandomSeeds says.
     static std::shared_ptr<IRandomGenerator> SetGenerator(std::shared_ptr<IRandomGenerator> generator);
 
   private:
@@ -40,10 +41,16 @@ class RandomUtilityOperations {
 
 }  // namespace detail
 
-class RandomUtility : public detail::RandomUtilityOperations<RandomUtility> {};
+class RandomUtility : public detail::RandomUtilityOperations<RandomUtility> {
+  public:
+    static constexpr std::string_view SeedSource = "communication";
+};
 
 namespace Ostrel::Core::Utility {
-class RandomUtility : public qel::detail::RandomUtilityOperations<RandomUtility> {};
+class RandomUtility : public qel::detail::RandomUtilityOperations<RandomUtility> {
+  public:
+    static constexpr std::string_view SeedSource = "rules";
+};
 }  // namespace Ostrel::Core::Utility
 
 extern template class detail::RandomUtilityOperations<RandomUtility>;

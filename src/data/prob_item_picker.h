@@ -6,7 +6,8 @@
 //   int32_t skill = ProbItemPicker<int32_t>::PickSingle(monster.Skill);              // 0 when none
 //   auto offer = ProbItemPicker<std::optional<Goods>>::PickMultiple(reward.Rewards, 3); // none when short
 //
-// Each item type has one shared generator, seeded with the millisecond part of the time at first use;
+// Each item type has one shared generator, seeded with the millisecond part of the time at first use
+// (from RandomSeeds when the seeds are fixed);
 // tests replace it with SetSharedRandom or pass their own to PickItem.
 
 #include <algorithm>
@@ -15,10 +16,13 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
 #include "core/random_generator.h"
+#include "core/random_seeds.h"
 #include "data/prob_item.h"
 
 namespace qel::GameCommon::Data {
@@ -89,6 +93,10 @@ class ProbItemPicker {
     static IRandomGenerator& SharedRandom() {
         auto& slot = Slot();
         if (!slot) {
+            if (auto fixed = RandomSeeds::Shared().Next(std::string("pick:") + typeid(T).name())) {
+                slot = std::make_shared<StdRandomGenerator>(*fixed);
+                return *slot;
+            }
             const auto now = std::chrono::system_clock::now().time_since_epoch();
             const auto millisecond = std::chrono::duration_cast<std::chrono::milliseconds>(now).count() % 1000;
             slot = std::make_shared<StdRandomGenerator>(static_cast<uint64_t>(millisecond));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app_fixture.h"
+#include "platform/config.h"
 #include "platform/log.h"
 #include "platform/ui/node.h"
 
@@ -55,6 +56,17 @@ TEST_F(PreferencesTest, AFirstStartTakesTheDeviceLanguageAndWritesTheSettingsOnc
     preferences.ApplicationConfig().SetBGM(true);
     preferences.SaveApplicationConfig();
     EXPECT_FALSE(settings.HasKey("Qel:Localhost:Settings"));
+}
+
+TEST_F(PreferencesTest, TheFastPaceSettingIsWhereANewPlayerStartsNotWhatAStoredChoiceBecomes) {
+    const platform::Config saved = platform::Config::Current();
+    platform::Config::SetCurrent(platform::Config::FromJson({{"play", {{"fastPace", true}}}}));
+    EXPECT_FALSE(Started("New").ApplicationConfig().TEXTFX());
+    EXPECT_NE(OnDisk("Qel:New:Settings").find(R"("_text":false)"), std::string::npos) << OnDisk("Qel:New:Settings");
+    settings.SetString("Qel:Chosen:Settings", R"({"_bgm":true,"_sfx":true,"_text":true,"_stateFX":true})");
+    EXPECT_TRUE(Started("Chosen").ApplicationConfig().TEXTFX());
+    platform::Config::SetCurrent(saved);
+    EXPECT_TRUE(Started("Default").ApplicationConfig().TEXTFX());
 }
 
 TEST_F(PreferencesTest, StoredTextsReadAsTheirRecordsSay) {

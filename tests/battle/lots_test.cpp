@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
+
+#include "core/random_seeds.h"
 
 #include "battle/battle_fixture.h"
 
@@ -99,6 +102,27 @@ TEST_F(LotsTest, ExclusiveDiceSeedApartAndRollInRange) {
     ExclusiveDice fixed(scripted);
     EXPECT_EQ(fixed.Roll(1000), 42);
     EXPECT_EQ(scripted->IntDraws(), (std::vector<ScriptedRandomGenerator::IntDraw>{{0, 1000}}));
+}
+
+TEST(ExclusiveDiceTest, FixedSeedsReplayTheDiceOfEveryBattleInOrder) {
+    auto rolls = [] {
+        std::vector<int32_t> out;
+        for (int battle = 0; battle < 2; ++battle) {
+            ExclusiveDice critical;
+            ExclusiveDice dodge;
+            for (int i = 0; i < 4; ++i) {
+                out.push_back(critical.Roll(1000));
+                out.push_back(dodge.Roll(1000));
+            }
+        }
+        return out;
+    };
+    RandomSeeds::SetFixed(20261229);
+    const auto first = rolls();
+    RandomSeeds::SetFixed(20261229);
+    EXPECT_EQ(rolls(), first);
+    RandomSeeds::SetFixed(std::nullopt);
+    EXPECT_NE(rolls(), first);
 }
 
 }  // namespace

@@ -105,6 +105,21 @@ TEST(ProbItemPickerTest, PickMultipleNeverRepeatsAnEntry) {
     ProbItemPicker<int32_t>::SetSharedRandom(nullptr);
 }
 
+TEST(ProbItemPickerTest, FixedSeedsSeedTheSharedGeneratorAtItsFirstUse) {
+    auto picks = [] {
+        ProbItemPicker<int32_t>::SetSharedRandom(nullptr);
+        std::vector<int32_t> out;
+        for (int i = 0; i < 12; ++i) out.push_back(ProbItemPicker<int32_t>::Pick(Weights({1, 1, 1, 1, 1, 1})));
+        return out;
+    };
+    RandomSeeds::SetFixed(99);
+    const auto first = picks();
+    RandomSeeds::SetFixed(99);
+    EXPECT_EQ(picks(), first);
+    RandomSeeds::SetFixed(std::nullopt);
+    ProbItemPicker<int32_t>::SetSharedRandom(nullptr);
+}
+
 TEST(ProbItemTest, ReadsPairsAndWritesTheDataWeight) {
     auto holder = JsonHelper::DeserializeObject<Holder>(
         R"({"Rewards": [["K:1030004", 5], {"x": 1}, [null, 2]], "Skill": [[1030004, 2]]})");

@@ -13,6 +13,7 @@
 #include "build_info.h"
 #include "core/debug_logger_factory_adapter.h"
 #include "core/log_manager.h"
+#include "core/random_seeds.h"
 #include "platform/assets/asset_loader.h"
 #include "platform/command_line.h"
 #include "platform/device/device.h"
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
         const Config& config = Config::Current();
         Log::SetFile(LogFile(config));
         qel::LogManager::SetAdapter(qel::DebugLoggerFactoryAdapter::FromSettings(config));
+        qel::RandomSeeds::SetFixed(qel::RandomSeeds::FromConfig(config));
         if (uiDemo) return qel::RunUiDemo();
         if (eventDemo) return qel::RunEventDemo();
         if (describe) {

@@ -6,6 +6,7 @@
 #include "base/format.h"
 #include "core/json_helper.h"
 #include "core/log_manager.h"
+#include "platform/config.h"
 #include "platform/settings/stored_settings.h"
 
 namespace qel {
@@ -93,10 +94,14 @@ void Preferences::LoadApplicationConfig() {
     if (auto config = ReadStored<qel::ApplicationConfig>(key)) {
         *_applicationConfig = *config;
         _applicationConfig->SetDirty(false);
-    } else if (stored) {
-        // Unreadable: start from the defaults and overwrite the stored text at the next save.
-        *_applicationConfig = qel::ApplicationConfig();
-        _applicationConfig->SetDirty(true);
+    } else {
+        if (stored) {
+            // Unreadable: start from the defaults and overwrite the stored text at the next save.
+            *_applicationConfig = qel::ApplicationConfig();
+            _applicationConfig->SetDirty(true);
+        }
+        // A player without settings of their own starts at the pace the program's settings name.
+        if (platform::Config::Current().GetBool("play.fastPace", false)) _applicationConfig->SetTEXTFX(false);
     }
     if (_applicationConfig->GetLanguageCode() == LanguageCode::None) SetupInitialLanguage();
 }
