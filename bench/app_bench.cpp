@@ -42,7 +42,10 @@ void BM_PatchTable(benchmark::State& state) {
     std::string text;
     for (int i = 0; i < rows; ++i) {
         const std::string id = std::to_string(1000 + i);
-        json += (i ? "," : "") + std::string(R"({"Id":)") + id + R"(,"Name":"이름","Desc":"설명","Lines":["가"]})";
+        if (i > 0) json += ',';
+        json += R"({"Id":)";
+        json += id;
+        json += R"(,"Name":"이름","Desc":"설명","Lines":["가"]})";
         text += "BenchRowTable." + id + ".Name\t이름\tName of the row " + id + "\n";
         text += "BenchRowTable." + id + ".Desc\t설명\tA longer description\\nwith a line break\n";
         text += "BenchRowTable." + id + ".Lines\t가\tFirst\nBenchRowTable." + id + ".Lines\t나\tSecond\n";

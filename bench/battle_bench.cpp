@@ -3,7 +3,7 @@
 // order) per second. No view is bound and nothing waits for a frame, so the figures are the rules
 // alone; the screen adds TurnDuration per update on top. Then the same through the battle controller at
 // zero pacing: whole battles per second, and the frames of one turn; last one turn with the battle screen
-// attached and drawn into an 80x24 terminal buffer every frame.
+// attached and drawn into a terminal buffer every frame, at 80x24 and at 120x40.
 
 #include <benchmark/benchmark.h>
 
@@ -285,10 +285,13 @@ void BM_ControllerTurn(benchmark::State& state) {
 BENCHMARK(BM_ControllerTurn);
 
 // One turn on the battle screen at zero pacing: every frame runs the controller, the screen's updates and
-// an 80x24 render. The fight goes on through the fight road; a fallen fighter is healed between turns.
+// a render into the terminal (80x24 stacked, 120x40 with the fighters side by side). The fight goes on
+// through the fight road; a fallen fighter is healed between turns.
 void BM_ScreenTurn(benchmark::State& state) {
     SampleTables();
     platform::term::TerminalDriver term;
+    const auto width = static_cast<int>(state.range(0));
+    term.Resize(width, width >= 120 ? 40 : 24);
     UiDialogManager manager;
     UiDialogManager::Scope scope(manager);
     MessageBox::RegisterTemplate();
@@ -309,6 +312,13 @@ void BM_ScreenTurn(benchmark::State& state) {
     for (auto _ : state) {
         context->Player->SetHp(context->Player->GetMaxHp());
         context->Monster->SetHp(context->Monster->GetMaxHp());
+        // A real battle's history stays short; a benchmark's thousands of turns would measure its length.
+        if (view != nullptr && view->_historyContent->Children().size() > 40) {
+            state.PauseTiming();
+            view->ClearHistory();
+            term.Ui().StepFrames(1);
+            state.ResumeTiming();
+        }
         const int32_t turn = context->Player->TurnCount();
         while (context->Player->TurnCount() == turn && !fight.IsDone()) {
             if (view != nullptr && view->Controller().IsChoosing()) view->PickFirstUsable();
@@ -326,6 +336,6 @@ void BM_ScreenTurn(benchmark::State& state) {
         state.iterations() > 0 ? static_cast<double>(frames) / static_cast<double>(state.iterations()) : 0;
     MessageBox::SetTemplate({});
 }
-BENCHMARK(BM_ScreenTurn);
+BENCHMARK(BM_ScreenTurn)->Arg(80)->Arg(120);
 
 }  // namespace

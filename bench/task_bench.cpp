@@ -20,6 +20,10 @@ namespace {
 std::atomic<int64_t> g_allocations{0};
 }  // namespace
 
+// The replaced global forms below pair malloc with free; GCC, seeing both, takes the free for one of
+// a pointer from new.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;

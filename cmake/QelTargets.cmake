@@ -153,10 +153,16 @@ function(qel_add_test_dirs)
                 endif()
             endforeach()
         endif()
+        # A tmux test drives a sanitizer build of the game and its server in real time: it holds
+        # several cores, so a loaded machine does not make it miss a screen.
+        set(slots 1)
+        if(label STREQUAL "e2e")
+            set(slots 4)
+        endif()
         gtest_discover_tests(${name}_tests
             DISCOVERY_MODE PRE_TEST
             WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-            PROPERTIES LABELS ${label})
+            PROPERTIES LABELS ${label} PROCESSORS ${slots})
     endforeach()
 endfunction()
 

@@ -1,5 +1,6 @@
 #include "base/utf16.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -102,11 +103,15 @@ size_t ValidUtf8Length(std::string_view text) {
     const unsigned char* const end = begin + text.size();
     constexpr uint64_t HighBits = 0x8080808080808080ULL;
     while (p < end) {
-        // ASCII runs eight bytes at a time.
+        // ASCII runs eight bytes at a time, straight on to the first byte that is not ASCII.
         while (end - p >= 8) {
             uint64_t word;
             std::memcpy(&word, p, 8);
-            if ((word & HighBits) != 0) break;
+            const uint64_t high = word & HighBits;
+            if (high != 0) {
+                if constexpr (std::endian::native == std::endian::little) p += std::countr_zero(high) / 8;
+                break;
+            }
             p += 8;
         }
         if (p == end) break;

@@ -16,6 +16,24 @@ const GoodsType* FindKind(std::string_view letter) {
     return nullptr;
 }
 
+// The first three parts of a text split at ':' and how many parts there are; a goods text is read
+// once per reward row, so the parts stay views into it.
+struct GoodsParts {
+    std::string_view part[3];
+    size_t count = 0;
+};
+
+GoodsParts SplitGoods(std::string_view text) {
+    GoodsParts parts;
+    for (;;) {
+        const size_t colon = text.find(':');
+        if (parts.count < 3) parts.part[parts.count] = text.substr(0, colon);
+        ++parts.count;
+        if (colon == std::string_view::npos) return parts;
+        text.remove_prefix(colon + 1);
+    }
+}
+
 }  // namespace
 
 std::string Goods::ToString() const {
@@ -28,13 +46,13 @@ const std::shared_ptr<const GoodsConverter>& GoodsConverter::Instance() {
 }
 
 std::optional<Goods> GoodsConverter::TryParse(std::string_view text) {
-    const auto parts = Split(text, ':');
-    if (parts.size() < 2) return std::nullopt;
+    const GoodsParts parts = SplitGoods(text);
+    if (parts.count < 2) return std::nullopt;
     // The count is parsed before the kind is known, and its errors are not caught.
-    const int32_t count = parts.size() == 2 ? 1 : ParseInt32(parts[2]);
-    const GoodsType* kind = FindKind(parts[0]);
+    const int32_t count = parts.count == 2 ? 1 : ParseInt32(parts.part[2]);
+    const GoodsType* kind = FindKind(parts.part[0]);
     if (kind == nullptr) return std::nullopt;
-    const auto id = TryParseInt32(parts[1]);
+    const auto id = TryParseInt32(parts.part[1]);
     if (!id) return std::nullopt;
     return Goods(*kind, *id, count);
 }
@@ -45,18 +63,18 @@ bool GoodsConverter::CanConvert(const JsonType& type) const {
 
 void GoodsConverter::ReadJson(const Json& token, const JsonType& type, void* value, JsonSerializer&) const {
     std::optional<Goods> goods;
-    std::string text;
+    std::string_view text;
     if (token.is_string()) {
-        text = token.get<std::string>();
+        text = token.get_ref<const std::string&>();
         if (!text.empty()) {
             goods = TryParse(text);
-            if (!goods) throw JsonSerializationError("GoodsJsonConverter:" + text);
+            if (!goods) throw JsonSerializationError("GoodsJsonConverter:" + std::string(text));
         }
     }
     if (type.Is<std::optional<Goods>>()) {
         *static_cast<std::optional<Goods>*>(value) = std::move(goods);
     } else {
-        if (!goods) throw JsonSerializationError("GoodsJsonConverter:" + text);
+        if (!goods) throw JsonSerializationError("GoodsJsonConverter:" + std::string(text));
         *static_cast<Goods*>(value) = *goods;
     }
 }

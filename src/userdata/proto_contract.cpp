@@ -36,25 +36,26 @@ struct Scaled {
 
 Scaled ReadScaled(WireReader& reader) {
     Scaled scaled;
-    while (auto tag = reader.ReadTag()) {
-        switch (tag->Field) {
+    proto::Tag tag;
+    while (proto::NextTag(reader, tag)) {
+        switch (tag.Field) {
             case 1:
-                RequireWireType(*tag, WireType::Varint);
+                RequireWireType(tag, WireType::Varint);
                 scaled.value = reader.ReadSInt64();
                 break;
             case 2:
-                RequireWireType(*tag, WireType::Varint);
+                RequireWireType(tag, WireType::Varint);
                 scaled.unit = reader.ReadVarint();
                 break;
             case 3: {
-                RequireWireType(*tag, WireType::Varint);
+                RequireWireType(tag, WireType::Varint);
                 const uint64_t kind = reader.ReadVarint();
                 if (kind > 2) FailRead("date-time kind " + std::to_string(kind) + " is not 0, 1 or 2");
                 scaled.kind = static_cast<DateTimeKind>(kind);
                 break;
             }
             default:
-                reader.SkipField(tag->Type);
+                reader.SkipField(tag.Type);
         }
     }
     if (scaled.unit > Ticks && scaled.unit != MinMax)

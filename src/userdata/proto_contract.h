@@ -64,6 +64,12 @@ using platform::wire::WireWriter;
 
 [[noreturn]] void FailRead(std::string_view what);
 
+// The next field's tag into tag; false at the end of the message. The readers of the model loop on
+// this form of ReadTag (see there why).
+[[gnu::always_inline]] inline bool NextTag(WireReader& reader, Tag& tag) {
+    return reader.ReadTag(tag);
+}
+
 // --- enumerations ---
 
 template <NamedEnum E>
@@ -204,11 +210,12 @@ template <NamedEnum E>
 struct EnumMessageContract {
     static void Write(const E& value, WireWriter& writer) { WriteEnumAlways(writer, 1, value); }
     static void Read(E& value, WireReader& reader) {
-        while (auto tag = reader.ReadTag()) {
-            if (tag->Field == 1) {
-                value = ReadEnum<E>(*tag, reader);
+        proto::Tag tag;
+        while (proto::NextTag(reader, tag)) {
+            if (tag.Field == 1) {
+                value = ReadEnum<E>(tag, reader);
             } else {
-                reader.SkipField(tag->Type);
+                reader.SkipField(tag.Type);
             }
         }
     }

@@ -83,6 +83,14 @@ class TrackableDictionary final
         if (auto* tracker = this->Attached()) tracker->TrackAdd(key, value);
     }
     void Add(const std::pair<TKey, TValue>& pair) { Add(pair.first, pair.second); }
+    // The value moves in when no tracker needs a copy of it (reading a snapshot adds every entry).
+    void Add(const TKey& key, TValue&& value) {
+        if (this->Attached() != nullptr) {
+            Add(key, std::as_const(value));
+        } else {
+            _entries.Add(key, std::move(value));
+        }
+    }
 
     // The indexed store: a Modify for a present key (also when the value is equal), else an Add.
     void Set(const TKey& key, const TValue& value) {

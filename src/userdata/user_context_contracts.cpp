@@ -20,8 +20,9 @@ namespace {
 
 template <class Read>
 void ForEachField(WireReader& reader, Read&& read) {
-    while (auto tag = reader.ReadTag()) {
-        if (!read(*tag)) reader.SkipField(tag->Type);
+    proto::Tag tag;
+    while (proto::NextTag(reader, tag)) {
+        if (!read(tag)) reader.SkipField(tag.Type);
     }
 }
 

@@ -140,16 +140,17 @@ void WriteEntry(WireWriter& writer, const K& key, const V& value) {
 
 template <class K, class V>
 void ReadEntry(WireReader& reader, K& key, V& value) {
-    while (auto tag = reader.ReadTag()) {
-        switch (tag->Field) {
+    proto::Tag tag;
+    while (proto::NextTag(reader, tag)) {
+        switch (tag.Field) {
             case 1:
-                key = AccountKey<K>::Read(*tag, reader);
+                key = AccountKey<K>::Read(tag, reader);
                 break;
             case 2:
-                AccountValue<V>::Read(*tag, reader, value);
+                AccountValue<V>::Read(tag, reader, value);
                 break;
             default:
-                reader.SkipField(tag->Type);
+                reader.SkipField(tag.Type);
         }
     }
 }
@@ -177,7 +178,7 @@ void ReadDictionaryEntry(const Tag& tag, WireReader& reader, TrackableDictionary
     V value{};
     ReadEntry(nested, key, value);
     try {
-        dictionary.Add(std::pair<K, V>(key, std::move(value)));
+        dictionary.Add(key, std::move(value));
     } catch (const DuplicateKeyError&) {
         FailDuplicateKey(name, static_cast<int64_t>(key));
     }
@@ -229,17 +230,18 @@ struct ProtoContract<Model::EnvelopedObject<T>> {
         }
     }
     static void Read(Model::EnvelopedObject<T>& value, proto::WireReader& reader) {
-        while (auto tag = reader.ReadTag()) {
-            if (tag->Field != 1) {
-                reader.SkipField(tag->Type);
+        proto::Tag tag;
+        while (proto::NextTag(reader, tag)) {
+            if (tag.Field != 1) {
+                reader.SkipField(tag.Type);
             } else if constexpr (std::is_same_v<T, DateTime>) {
-                value.Value = proto::ReadDateTime(*tag, reader);
+                value.Value = proto::ReadDateTime(tag, reader);
             } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
-                value.Value = proto::ReadString(*tag, reader);
+                value.Value = proto::ReadString(tag, reader);
             } else if constexpr (std::is_enum_v<T>) {
-                value.Value = proto::ReadEnum<T>(*tag, reader);
+                value.Value = proto::ReadEnum<T>(tag, reader);
             } else {
-                value.Value = proto::ReadInt32(*tag, reader);
+                value.Value = proto::ReadInt32(tag, reader);
             }
         }
     }
@@ -280,19 +282,20 @@ struct ProtoContract<Model::TrackableDictionaryTrackerSurrogateChange<K, V>> {
         proto::AccountValue<V>::WriteChange(writer, 3, change.NewValue);
     }
     static void Read(Change& change, proto::WireReader& reader) {
-        while (auto tag = reader.ReadTag()) {
-            switch (tag->Field) {
+        proto::Tag tag;
+        while (proto::NextTag(reader, tag)) {
+            switch (tag.Field) {
                 case 1:
-                    change.Operation = proto::ReadEnum<TrackableDictionaryOperation>(*tag, reader);
+                    change.Operation = proto::ReadEnum<TrackableDictionaryOperation>(tag, reader);
                     break;
                 case 2:
-                    change.Key = proto::AccountKey<K>::Read(*tag, reader);
+                    change.Key = proto::AccountKey<K>::Read(tag, reader);
                     break;
                 case 3:
-                    proto::AccountValue<V>::Read(*tag, reader, change.NewValue);
+                    proto::AccountValue<V>::Read(tag, reader, change.NewValue);
                     break;
                 default:
-                    reader.SkipField(tag->Type);
+                    reader.SkipField(tag.Type);
             }
         }
     }
@@ -307,13 +310,14 @@ struct ProtoContract<Model::TrackableDictionaryTrackerSurrogate<K, V>> {
     }
     // Each change occurrence is appended to the list.
     static void Read(Surrogate& value, proto::WireReader& reader) {
-        while (auto tag = reader.ReadTag()) {
-            if (tag->Field != 1) {
-                reader.SkipField(tag->Type);
+        proto::Tag tag;
+        while (proto::NextTag(reader, tag)) {
+            if (tag.Field != 1) {
+                reader.SkipField(tag.Type);
                 continue;
             }
             typename Surrogate::Change change;
-            proto::ReadMessageInto(*tag, reader, change);
+            proto::ReadMessageInto(tag, reader, change);
             value.ChangeList.push_back(std::move(change));
         }
     }

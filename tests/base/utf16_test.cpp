@@ -87,6 +87,11 @@ TEST(Utf16Test, SanitizingLongTextMendsEachFaultWhereItIs) {
     EXPECT_EQ(SanitizeUtf8(valid), valid);
     EXPECT_EQ(ValidUtf8Length(valid), valid.size());
     EXPECT_EQ(ValidUtf8Length(""), 0u);
+    // The first byte that is not ASCII, at each place of a word.
+    for (size_t plain = 0; plain <= 17; ++plain) {
+        EXPECT_EQ(ValidUtf8Length(ascii.substr(0, plain) + "\xC3\xA9tail"), plain + 6) << plain;
+        EXPECT_EQ(ValidUtf8Length(ascii.substr(0, plain) + "\xFFtail"), plain) << plain;
+    }
 }
 
 TEST(Utf16Test, UnpairedSurrogatesBecomeReplacementInUtf8) {

@@ -4,6 +4,8 @@
 #include "battle/view/battle_view.h"
 
 #include <filesystem>
+#include <fstream>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -19,7 +21,6 @@
 #include "data/value.h"
 #include "platform/term/terminal_driver.h"
 #include "platform/ui/template_builder.h"
-#include "ui/dialogs/character_info_dialog.h"
 #include "ui/dialogs/last_chance_dialog.h"
 #include "ui/message_box.h"
 #include "ui/ui_dialog_canvas.h"
@@ -81,7 +82,11 @@ class BattleViewTest : public BattleTest {
         FightRoad road;
         road.BuildContext = [context] { return context; };
         road.ApplyChanges = [this](const BattleContext&) { applied = true; };
-        road.OnPrepared = [this](BattleView& view) { this->view = &view; };
+        road.OnPrepared = [this](BattleView& view) {
+            this->view = &view;
+            // The first of the three hit sounds, every time.
+            view._monsterView->Random = view._playerView->Random = std::make_shared<LowestRandom>();
+        };
         platform::StartTask(owner, Run(std::move(road)));
     }
     platform::Task<> Run(FightRoad road) {
@@ -115,6 +120,10 @@ TEST_F(BattleViewTest, BattlePlayedByKeysThroughTheFightRoad) {
     ASSERT_FALSE(outcome);
     ui.StepSeconds(0.5);
     ExpectScreen(term.ScreenText(), "battle_first_choice");
+    // Wider: the fighters side by side.
+    term.Resize(120, 40);
+    ExpectScreen(term.ScreenText(), "battle_120x40");
+    term.Resize(80, 24);
 
     // The back key never ends the fight.
     term.PressEscape();
@@ -217,7 +226,6 @@ TEST_F(BattleViewTest, FightRoadReturnsItsChangesToTheRun) {
 }
 
 TEST_F(BattleViewTest, InfoKeyOpensTheFighterUnderTheCursor) {
-    RegisterInfoDialogTemplates();
     tables.Load<GameCommon::Data::Monster>(R"([{"Id": 2010001, "Identifier": "slime", "Name": "슬라임",
         "Attack": 8, "Hp": 30, "Desc": "말랑하다.", "Tip": "불에 약하다."}])");
     Vrel::Game::AdventureContext adventure;
@@ -270,10 +278,16 @@ TEST_F(BattleViewTest, LethargyShowsAgainInALaterBattle) {
     lethargy.Name = "무기력";
     platform::ui::TemplateBuilder node(platform::ui::Node::Create("Fighter"));
     auto& fighter = node.Add<CombatEntryView>();
+    fighter._illust = &node.AddImage("Picture");
     const auto& bone = CombatEntryBoneContainer::Bone::Empty();
     fighter.Init("용사", "hero", bone, 100, true, GameCommon::Data::ClassType::None);
     fighter.SetStatus(lethargy, TrackableDictionaryOperation::Add, 2);
     EXPECT_TRUE(fighter.LethargyShown());
+    // The glow swings the picture's gradient blend between 0 and 0.2.
+    ui.StepSeconds(0.3);
+    const float glow = fighter.PictureMaterial()->GetFloat("_GradBlend");
+    EXPECT_GT(glow, 0.0f);
+    EXPECT_LE(glow, 0.2f);
     // The next battle's Init ends the loop and clears the flag, so the status shows again.
     fighter.Init("용사", "hero", bone, 100, true, GameCommon::Data::ClassType::None);
     EXPECT_FALSE(fighter.LethargyShown());
@@ -288,6 +302,7 @@ TEST_F(BattleViewTest, LethargyShowsAgainInALaterBattle) {
     EXPECT_TRUE(fighter.LethargyShown());
     fighter.SetStatus(lethargy, TrackableDictionaryOperation::Remove, -1);
     EXPECT_FALSE(fighter.LethargyShown());
+    EXPECT_EQ(fighter.PictureMaterial()->GetFloat("_GradBlend"), 0.0f);
     // With state effects off no loop starts.
     fighter.StateEffects = false;
     fighter.SetStatus(lethargy, TrackableDictionaryOperation::Add, 1);
@@ -350,6 +365,152 @@ TEST_F(BattleViewTest, LastChanceRevivesOnlyForAWatchedAd) {
     ASSERT_TRUE(ui.StepUntil([&] { return offer.IsDone(); }, 120));
     EXPECT_FALSE(offer.Result());
     LastChanceDialog::SetAd(nullptr);
+}
+
+// A fighter view as the battle screen builds it: picture, anchors and effects.
+CombatEntryView& BuildFighterView(platform::ui::TemplateBuilder node) {
+    auto& fighter = node.Add<CombatEntryView>();
+    fighter._illust = &node.AddImage("Picture");
+    fighter._marks = &node.AddText("Marks");
+    fighter._headTf = &node.AddGroup("HeadTf").GetNode();
+    fighter._centerTf = &node.AddGroup("CenterTf").GetNode();
+    fighter._weaponTf = &node.AddGroup("WeaponTf").GetNode();
+    fighter._entryViewIllustEffect = &EntryViewIllustEffect::Build(node);
+    return fighter;
+}
+
+TEST_F(BattleViewTest, StatusVisualsFollowTheirStatuses) {
+    using Op = TrackableDictionaryOperation;
+    tables.Load<GameCommon::Data::StatusEffect>(R"([
+        {"Id": 1020002, "Name": "기절"}, {"Id": 1020037, "Name": "불굴"}, {"Id": 1020035, "Name": "화상"},
+        {"Id": 1020036, "Name": "중독"}, {"Id": 1020020, "Name": "윤곽"},
+        {"Id": 1020040, "Name": "회피", "Description": {"Type": "Incapacitated", "Value": 50}},
+        {"Id": 1020046, "Name": "은신", "Description": {"Type": "Incapacitated", "Value": 100}}])");
+    const auto row = [](int32_t id) { return *GameCommon::Data::StatusEffect::Table()->Item(id); };
+    CombatEntryView& fighter = BuildFighterView(platform::ui::TemplateBuilder(platform::ui::Node::Create("Fighter")));
+    EntryViewIllustEffect& effects = *fighter._entryViewIllustEffect;
+    const auto& bone = CombatEntryBoneContainer::Bone::Empty();
+    fighter.Init("용사", "hero", bone, 100, true, GameCommon::Data::ClassType::None);
+    const auto material = [&fighter](const char* name) { return fighter.PictureMaterial()->GetFloat(name); };
+    const auto shows = [&effects](const std::string& name) {
+        const auto shown = effects.Shown();
+        return std::find(shown.begin(), shown.end(), name) != shown.end();
+    };
+
+    // Burn: one icon per stack up to 20, fewer when the stacks drop, alternating on both sides.
+    fighter.SetStatus(row(1020035), Op::Add, 25);
+    EXPECT_EQ(effects.BurnIcons(), 20);
+    fighter.SetStatus(row(1020035), Op::Modify, 3);
+    EXPECT_EQ(effects.BurnIcons(), 3);
+    EXPECT_EQ(effects.BurnPositions(), (std::vector<float>{-50, 50}));
+    fighter.SetStatus(row(1020035), Op::Remove, -1);
+    EXPECT_EQ(effects.BurnIcons(), 0);
+
+    // A stun does not show through the unstoppable effect.
+    fighter.SetStatus(row(1020037), Op::Add, 1);
+    fighter.SetStatus(row(1020002), Op::Add, 1);
+    EXPECT_TRUE(shows("Unstoppable"));
+    EXPECT_FALSE(shows("Stun"));
+    fighter.SetStatus(row(1020037), Op::Remove, -1);
+    fighter.SetStatus(row(1020002), Op::Modify, 1);
+    EXPECT_TRUE(shows("Stun"));
+
+    // The picture's outline, overlay and ghost blend.
+    fighter.SetStatus(row(1020020), Op::Add, 1);
+    EXPECT_FLOAT_EQ(material("_OutlineAlpha"), 0.7f);
+    fighter.SetStatus(row(1020036), Op::Add, 40);
+    EXPECT_FLOAT_EQ(material("_OverlayBlend"), 0.7f);
+    fighter.SetStatus(row(1020040), Op::Add, 3);
+    fighter.SetStatus(row(1020046), Op::Add, 1);
+    ui.StepSeconds(0.6);
+    EXPECT_FLOAT_EQ(material("_GhostBlend"), 150.0f / 170.0f * 0.7f + 0.3f);
+    fighter.SetStatus(row(1020040), Op::Remove, -1);
+    fighter.SetStatus(row(1020046), Op::Remove, -1);
+    fighter.SetStatus(row(1020020), Op::Remove, -1);
+    ui.StepSeconds(0.6);
+    EXPECT_EQ(material("_GhostBlend"), 0.0f);
+    EXPECT_EQ(material("_OutlineAlpha"), 0.0f);
+
+    // The next battle starts clean; with state effects off nothing changes, and nothing shows later.
+    fighter.Init("용사", "hero", bone, 100, true, GameCommon::Data::ClassType::None);
+    EXPECT_TRUE(effects.Shown().empty());
+    EXPECT_EQ(material("_OverlayBlend"), 0.0f);
+    fighter.StateEffects = false;
+    fighter.SetStatus(row(1020036), Op::Add, 40);
+    fighter.SetStatus(row(1020035), Op::Add, 2);
+    fighter.StateEffects = true;
+    EXPECT_EQ(material("_OverlayBlend"), 0.0f);
+    EXPECT_EQ(effects.BurnIcons(), 0);
+    EXPECT_EQ(fighter._marks->GetText(), "");
+}
+
+// One scripted battle on the real screen, traced frame by frame as what changed: the fighters' motions,
+// counters, HP, status marks, material values and particles, the sounds, the cards, the history and the
+// turn label. A change in what the screen does shows in the diff.
+TEST_F(BattleViewTest, ScreenTraceOfAScriptedBattleMatchesTheGoldenFile) {
+    playerStats.attack = 12;
+    monsterStats.hp = monsterStats.maxHp = 40;
+    monsterStats.attack = 8;
+    auto context = Context(0.2f);
+    context->Player->GainStatus(StatusRow(kHaste), 1, 0);
+    StartFight(context);
+    std::map<std::string, std::string> shown;
+    std::string text;
+    size_t heard = 0;
+    const auto snapshot = [this] {
+        std::map<std::string, std::string> now;
+        const std::pair<const char*, CombatEntryView*> fighters[] = {{"monster", view->_monsterView.Get()},
+                                                                     {"player", view->_playerView.Get()}};
+        for (const auto& [side, fighter] : fighters) {
+            const std::string f = side;
+            now[f + " motion"] = fighter->_motion->GetText();
+            now[f + " counter"] = fighter->_counter->GetText();
+            now[f + " hp"] = fighter->_hpText->GetText();
+            now[f + " marks"] = fighter->_marks->GetText();
+            std::string particles;
+            for (const auto& name : fighter->_entryViewIllustEffect->Shown()) particles += " " + name;
+            now[f + " particles"] = particles + Format(" burn {0}", fighter->_entryViewIllustEffect->BurnIcons());
+            if (const auto material = fighter->PictureMaterial()) {
+                for (const auto& [name, value] : material->Floats())
+                    now[f + " material " + name] = Format("{0:F2}", value);
+            }
+        }
+        now["monster status"] = view->_monsterStatus->GetText();
+        now["player status"] = view->_playerStatus->GetText();
+        now["turn"] = view->_turn->GetText();
+        now["history lines"] = std::to_string(view->_historyContent->Children().size());
+        for (size_t slot = 0; slot < view->_cards.size(); ++slot) {
+            const auto* label = platform::ui::ButtonLabel(*view->_cards[slot]);
+            now[Format("card {0}", static_cast<int32_t>(slot + 1))] =
+                view->_cards[slot]->GetNode().ActiveSelf() && label != nullptr ? label->GetText() : "-";
+        }
+        return now;
+    };
+    const std::u32string picks = U"3211111111";
+    size_t pick = 0;
+    for (int frame = 0; frame < 4000 && !outcome; ++frame) {
+        ui.StepFrames(1);
+        if (view == nullptr || !view->GetNode().ActiveSelf()) continue;
+        for (; heard < sounds.size(); ++heard) text += "sound " + sounds[heard] + "\n";
+        for (const auto& [key, value] : snapshot()) {
+            auto& before = shown[key];
+            if (before != value) text += key + " = " + value + "\n";
+            before = value;
+        }
+        if (view->Controller().IsChoosing() && pick < picks.size()) {
+            text += Format("-- key {0}\n", std::string(1, static_cast<char>(picks[pick])));
+            view->PickCard(static_cast<int32_t>(picks[pick++] - U'1'));
+        }
+    }
+    for (; heard < sounds.size(); ++heard) text += "sound " + sounds[heard] + "\n";
+    ASSERT_TRUE(outcome.has_value());
+    text += Format("outcome {0}\n", static_cast<int32_t>(*outcome));
+    const auto path = std::filesystem::path(QEL_SOURCE_DIR) / "tests/battle/golden/scripted_screen.trace";
+    if (std::getenv("QEL_UPDATE_GOLDEN") != nullptr) std::ofstream(path, std::ios::binary) << text;
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << path << " is missing; run with QEL_UPDATE_GOLDEN=1 to write it";
+    const std::string golden{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(text, golden);
 }
 
 TEST(CombatEntryViewRules, ShakeStrengthIsCappedAndNeverNaN) {

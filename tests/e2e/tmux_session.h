@@ -43,9 +43,9 @@ class TmuxSession {
     std::string Capture(Attributes attributes = Attributes::Without);
     // Captures until pred holds for the screen, at most tries times (a short pause
     // between), and returns that capture; an empty string when it never held.
-    std::string WaitUntil(const std::function<bool(const std::string& screen)>& pred, int tries = 200);
-    std::string WaitFor(const std::string& text, int tries = 200);
-    std::string WaitForAbsence(const std::string& text, int tries = 200);
+    std::string WaitUntil(const std::function<bool(const std::string& screen)>& pred, int tries = 600);
+    std::string WaitFor(const std::string& text, int tries = 600);
+    std::string WaitForAbsence(const std::string& text, int tries = 600);
     void Resize(int width, int height);
     // The process ids of the children of the pane's process.
     std::vector<int> PaneChildren();

@@ -442,6 +442,36 @@ TEST_F(SelectRewardDialogTest, ALanguageChangeRemakesTheTitleTheCardsAndTheButto
     EXPECT_EQ(text("Buttons/Refresh/Gem/Label"), "Refresh (Gems 20)");
 }
 
+TEST_F(SelectRewardDialogTest, WithoutAHookTheRewardPreviewConfirms) {
+    Vrel::Game::RewardOffer offer{
+        {*GD::GoodsConverter::TryParse("I:1050001"), *GD::GoodsConverter::TryParse("V:1010101:2")}, 0};
+    event.RewardContextMap.emplace();
+    event.RewardContextMap->Set(0, Vrel::Game::RewardOffer::Encode(offer));
+    event.RestoreAfterDeserialization();
+    run.Values.Set(1010105, {20});
+    run.Values.Set(1010106, {50});
+    Open(2020001);
+    const auto preview = [this] { return Root().Find("RewardConfirm"); };
+    term.Press(U'1');
+    ui.StepSeconds(0.5);
+    ASSERT_NE(preview(), nullptr);
+    ASSERT_TRUE(preview()->ActiveSelf());
+    EXPECT_NE(term.ScreenText().find("체력 : 20 -> 30"), std::string::npos) << term.ScreenText();
+    // Cancelled: the offer stays; confirmed: the item is taken and both dialogs close.
+    term.Press(U'n');
+    ui.StepSeconds(0.5);
+    EXPECT_FALSE(preview()->ActiveSelf());
+    EXPECT_TRUE(handle->IsValid());
+    EXPECT_FALSE(taken.has_value());
+    term.Press(U'1');
+    ui.StepSeconds(0.5);
+    term.Press(U'y');
+    ui.StepFrames(3);
+    ASSERT_TRUE(taken.has_value());
+    EXPECT_EQ(taken->Goods.Id, 1050001);
+    EXPECT_FALSE(handle->IsValid());
+}
+
 TEST_F(SelectRewardDialogTest, TheOfferOnTheTerminal) {
     Vrel::Game::RewardOffer offer{
         {*GD::GoodsConverter::TryParse("V:1010101:2"), *GD::GoodsConverter::TryParse("I:1050001"),

@@ -11,7 +11,6 @@
 #include "platform/ui/component.h"
 #include "platform/ui/node.h"
 #include "platform/ui/object.h"
-#include "ui/dialogs/character_info_dialog.h"
 #include "ui/dialogs/last_chance_dialog.h"
 #include "ui/message_box.h"
 
@@ -136,7 +135,6 @@ void OpenBattleDemo(std::function<void(const std::string& outcome)> onEnd) {
     Fighting() = true;
     BattleView::RegisterTemplate();
     LastChanceDialog::RegisterTemplate();
-    RegisterInfoDialogTemplates();
     platform::StartTask(DemoTasks(), RunDemo(std::move(onEnd)));
 }
 

@@ -19,9 +19,12 @@ namespace {
 
 // One fighter's panel: name in the top edge, picture and status marks, the HP bar with its numbers and
 // the counter beside it, the motion mark, and the status line.
+// The narrowest a fighter's column may be: two fit side by side from about 100 columns on.
+constexpr int kFighterColumnWidth = 44;
+
 CombatEntryView& BuildFighter(const ui::TemplateBuilder& parent, const std::string& name,
                               ui::WeakRef<ui::Text>& statusLine, ui::WeakRef<ui::Text>& cursor) {
-    ui::TemplateBuilder fighter = parent.AddGroup(name);
+    ui::TemplateBuilder fighter = parent.AddColumn(name);
     auto& view = fighter.Add<CombatEntryView>();
     ui::TemplateBuilder head = fighter.AddRow("Head", 1);
     cursor = &head.AddText("Cursor");
@@ -34,6 +37,12 @@ CombatEntryView& BuildFighter(const ui::TemplateBuilder& parent, const std::stri
     statusLine = &body.AddText("Status");
     view._marks = &body.AddText("Marks");
     view._motion = &body.AddText("Motion");
+    // The picture's anchors, placed from its bone, and the particle effects on them.
+    ui::TemplateBuilder anchors = fighter.AddGroup("Anchors");
+    view._headTf = &anchors.AddGroup("HeadTf").GetNode();
+    view._centerTf = &anchors.AddGroup("CenterTf").GetNode();
+    view._weaponTf = &anchors.AddGroup("WeaponTf").GetNode();
+    view._entryViewIllustEffect = &EntryViewIllustEffect::Build(fighter);
     return view;
 }
 
@@ -68,11 +77,13 @@ void BattleView::RegisterTemplate() {
         view._retreatButton = &retreat;
         ui::BindClick(retreat, view, &BattleView::OnRetreatClick);
 
-        view._monsterView = &BuildFighter(screen, "Monster", view._monsterStatus, view._monsterCursor);
+        // Side by side where both fit, one below the other at 80 columns.
+        ui::TemplateBuilder fighters = screen.AddColumns("Fighters", kFighterColumnWidth);
+        view._monsterView = &BuildFighter(fighters, "Monster", view._monsterStatus, view._monsterCursor);
+        view._playerView = &BuildFighter(fighters, "Player", view._playerStatus, view._playerCursor);
         ui::TemplateBuilder history = screen.AddList("History");
         view._historyContent = &history.GetNode();
         view._historyScroll = history.GetNode().GetComponentInParent<ui::ScrollRect>();
-        view._playerView = &BuildFighter(screen, "Player", view._playerStatus, view._playerCursor);
 
         ui::TemplateBuilder cards = screen.AddRow("Cards", 1);
         for (int32_t slot = 0; slot < kSkillCardSlots; ++slot) {
@@ -98,6 +109,8 @@ void BattleView::RegisterTemplate() {
         view._waitingCurtain = &curtain.GetNode();
         view.RefreshCursor();
     });
+    // The information dialogs the `i` key opens.
+    RegisterInfoDialogTemplates();
 }
 
 IFighterView& BattleView::MonsterView() {

@@ -1,16 +1,16 @@
 #pragma once
 
 // The battle screen: a managed dialog that holds the battle controller and shows what it is told. In the
-// terminal, stacked for 80 columns:
+// terminal the two fighters stand side by side where there is room (120 columns), stacked at 80:
 //
 //    현재 턴 : 3                                              [r] 후퇴
-//   ┌ 늪지 트롤 ───────────────────────────────────────────────┐
-//   │ [troll]  독 ×3  방어 ×1        다음 행동: ...             │
-//   │ ██████████░░░░ 체력 52/104  -3                          │
-//   └─────────────────────────────────────────────────────────┘
+//   ▶ 늪지 트롤 ████████░░ 체력 52/104  -3
+//   [troll]  독 ×3  방어 ×1   ✧ 〰 흔들림
+//   떠돌이 기사 ██████████ 체력 84/120
+//   [knight]  가속 ×1
 //   ... the history of battle-log lines, newest last ...
-//   ┌ 떠돌이 기사 ... ┐
-//   [1] 베기  [2] 방패 막기 2  [3] 독 바르기 1 (2턴)     [i] 정보
+//   [1] 베기  [2] 방패 막기 2  [3] 독 바르기 1 (2턴)
+//   [Enter] 첫 기술  [t] 대상  [i] 정보
 //
 // A number key picks a card (Enter the first usable one), `t` moves the cursor (▶) between the fighters
 // and `i` opens the information of the fighter under it: the monster's, or the character's of the run;

@@ -5,6 +5,8 @@
 
 #include "base/format.h"
 #include "platform/task/awaitables.h"
+#include "platform/ui/tween.h"
+#include "platform/ui/tween_shortcuts.h"
 #include "ui/ui_services.h"
 
 namespace qel {
@@ -15,6 +17,9 @@ using Operation = TrackableDictionaryOperation;
 namespace {
 
 constexpr int32_t kLethargy = 1020022;
+constexpr int32_t kEvade = 1020040;
+constexpr int32_t kConceal = 1020046;
+constexpr int32_t kAlterEgo = 1020055;
 constexpr int32_t kBurn = 1020035;
 constexpr int kMaxBurnIcons = 20;
 
@@ -61,7 +66,24 @@ float CombatEntryView::ShakeStrength(int32_t value, int32_t maxHp) {
 void CombatEntryView::Init(const std::string& name, const std::string& picture, const ICombatEntryBone& bone,
                            int32_t maxHp, bool isPlayer, ClassType classType) {
     if (auto* text = _name.Get()) text->SetText(name);
-    if (auto* image = _illust.Get()) image->SetSprite(picture);
+    if (auto* image = _illust.Get()) {
+        image->SetSprite(picture);
+        auto material = _illustMaterial->Copy();
+        for (const char* property : {"_OutlineAlpha", "_GradBlend", "_OverlayBlend", "_GhostBlend"})
+            material->SetFloat(property, 0);
+        image->SetMaterial(std::move(material));
+    }
+    const std::pair<platform::ui::WeakRef<platform::ui::Node>*, const CombatEntryPart*> anchors[] = {
+        {&_headTf, &bone.Head()}, {&_centerTf, &bone.Center()}, {&_weaponTf, &bone.Weapon()}};
+    for (const auto& [anchor, part] : anchors) {
+        if (platform::ui::Node* node = anchor->Get()) {
+            node->SetLocalPosition({part->Position[0], part->Position[1], part->Position[2]});
+            node->SetLocalScale({part->Scale[0], part->Scale[1], part->Scale[2]});
+        }
+    }
+    if (auto* effect = _entryViewIllustEffect.Get(); effect != nullptr && _headTf && _centerTf && _weaponTf)
+        effect->init(*_headTf, *_centerTf, *_weaponTf);
+    _evadeValue = _concealValue = _alterEgoValue = 0;
     _bone = &bone;
     _isPlayer = isPlayer;
     _classType = classType;
@@ -84,7 +106,7 @@ std::string CombatEntryView::SoundOf(EntryViewState state) const {
         case EntryViewState::CastEffect:
             return Format("SFX_BT_CastEffect_{0}", side);
         case EntryViewState::Attacked:
-            return "SFX_BT_Attacked1";
+            return Format("SFX_BT_Attacked{0}", Random ? Random->NextInt(1, 4) : 1);
         case EntryViewState::DamagedByStatus:
             return "SFX_BT_DamagedByStatus";
         case EntryViewState::Dodged:
@@ -123,9 +145,12 @@ void CombatEntryView::SetState(EntryViewState state, int32_t value, bool isCriti
             break;
         case EntryViewState::OnTurnAgain:
             ShowMotion(StateEffects ? "▸▸ 한번 더" : "▸ 차례", 1);
+            if (auto* effect = _entryViewIllustEffect.Get(); effect != nullptr && StateEffects)
+                effect->playEffectTurnAgain();
             break;
         case EntryViewState::CastEffect:
             ShowMotion("➚ 시전", 1.6);
+            if (auto* effect = _entryViewIllustEffect.Get()) effect->CastSkill();
             break;
         case EntryViewState::Attack:
             ShowMotion("➚ 공격", 1.2);
@@ -143,6 +168,8 @@ void CombatEntryView::SetState(EntryViewState state, int32_t value, bool isCriti
             break;
         case EntryViewState::Healed:
             if (value < 1) break;
+            if (auto* effect = _entryViewIllustEffect.Get(); effect != nullptr && StateEffects)
+                effect->playEffectHeal();
             ShowCounter(value, CounterType::Heal);
             break;
         case EntryViewState::Dodged:
@@ -174,37 +201,132 @@ void CombatEntryView::EmblemActivate(int32_t id) {
 }
 
 void CombatEntryView::SetStatus(const GameCommon::Data::StatusEffect& status, Operation operation, int32_t stacks) {
+    // Status visuals follow the battle only while state effects are on; what came while off never shows.
+    if (!StateEffects) return;
+    const std::shared_ptr<platform::ui::Material> material = PictureMaterial();
+    if (!material) return;
+    const bool removed = operation == Operation::Remove;
     const auto found = std::find_if(_statusMarks.begin(), _statusMarks.end(),
                                     [&](const auto& mark) { return mark.first == status.Id; });
-    if (operation == Operation::Remove) {
+    if (removed) {
         if (found != _statusMarks.end()) _statusMarks.erase(found);
-        if (status.Id == kLethargy) {
-            _lethargy.Stop();
-            _onLethargyTask = false;
-        }
-    } else {
-        const std::string mark = VisualMark(status.Id, stacks);
-        if (found != _statusMarks.end()) {
-            found->second = mark;
-        } else if (!mark.empty()) {
-            _statusMarks.emplace_back(status.Id, mark);
-        }
-        if (status.Id == kLethargy && StateEffects && !_onLethargyTask) {
-            _onLethargyTask = true;
-            _lethargy = platform::StartTask(*this, Lethargy());
-        }
+    } else if (const std::string mark = VisualMark(status.Id, stacks); found != _statusMarks.end()) {
+        found->second = mark;
+    } else if (!mark.empty()) {
+        _statusMarks.emplace_back(status.Id, mark);
+    }
+    platform::ui::Node& picture = _illust ? _illust->GetNode() : GetNode();
+    switch (status.Id) {
+        case 1020001:
+        case 1020002:
+        case 1020004:
+        case 1020007:
+        case 1020011:
+        case 1020021:
+        case kBurn:
+        case 1020037:
+        case 1020038:
+        case 1020039:
+        case 1020043:
+            if (auto* effect = _entryViewIllustEffect.Get())
+                effect->playStatusEffect(status.Id, !removed, stacks, _isPlayer);
+            break;
+        case 1020020:
+            if (removed) {
+                platform::ui::MaterialFloatTo(material, "_OutlineAlpha", 0, 0.5, picture).OnComplete([material] {
+                    material->SetFloat("_OutlineAlpha", 0);
+                });
+            } else {
+                material->SetFloat("_OutlineAlpha", 0.7f);
+                material->SetColor("_OutlineColor", platform::ui::Color::White());
+                material->SetFloat("_OutlineDistortAmount", 0.3f);
+                material->SetFloat("_OutlineDistortTexXSpeed", -0.5f);
+                material->SetFloat("_OutlineDistortTexYSpeed", -4);
+            }
+            break;
+        case kLethargy:
+            if (removed) {
+                _lethargy.Stop();
+                _onLethargyTask = false;
+                material->SetFloat("_GradBlend", 0);
+            } else {
+                if (!_onLethargyTask) {
+                    _onLethargyTask = true;
+                    _lethargy = platform::StartTask(*this, Lethargy());
+                }
+                material->SetColor("_GradTopLeftCol", {1, 0, 0, 1});
+                material->SetColor("_GradBotLeftCol", {0, 0, 1, 1});
+            }
+            break;
+        case 1020036:
+            if (removed) {
+                material->SetFloat("_OverlayBlend", 0);
+            } else {
+                material->SetColor("_OverlayColor", {0.07f, 1, 0, 1});
+                material->SetFloat("_OverlayGlow", 3);
+                material->SetFloat("_OverlayBlend", std::min(static_cast<float>(stacks) / 100.0f * 0.5f + 0.5f, 1.0f));
+            }
+            break;
+        case kEvade:
+        case kConceal:
+        case kAlterEgo:
+            SetGhost(status.Id, operation, stacks);
+            break;
+        default:
+            break;
     }
     Refresh();
 }
 
-// The glow loop: runs until the status goes or the view is disabled; either way the flag is cleared,
-// so a later battle shows lethargy again.
+void CombatEntryView::SetGhost(int32_t id, Operation operation, int32_t stacks) {
+    const std::shared_ptr<platform::ui::Material> material = PictureMaterial();
+    int32_t& counter = id == kEvade ? _evadeValue : id == kConceal ? _concealValue : _alterEgoValue;
+    counter = operation == Operation::Remove ? 0 : stacks;
+    platform::ui::Node& picture = _illust ? _illust->GetNode() : GetNode();
+    int64_t sum = 0;
+    for (const auto& [ghost, value] :
+         {std::pair{kEvade, _evadeValue}, std::pair{kConceal, _concealValue}, std::pair{kAlterEgo, _alterEgoValue}}) {
+        if (value <= 0) continue;
+        const auto row = GameCommon::Data::StatusEffect::Table()->TryGet(ghost);
+        if (row && row->Description) sum += row->Description->Value;
+    }
+    if (_evadeValue <= 0 && _concealValue <= 0 && _alterEgoValue <= 0) {
+        platform::ui::MaterialFloatTo(material, "_GhostBlend", 0, 0.5, picture).OnComplete([material] {
+            material->SetFloat("_GhostBlend", 0);
+        });
+        return;
+    }
+    material->SetFloat("_GhostColorBoost", 1);
+    material->SetFloat("_GhostTransparency", 0);
+    const float blend = std::min(static_cast<float>(sum) / 170.0f * 0.7f + 0.3f, 1.0f);
+    platform::ui::MaterialFloatTo(material, "_GhostBlend", blend, 0.5, picture);
+}
+
+std::shared_ptr<platform::ui::Material> CombatEntryView::PictureMaterial() const {
+    const auto* image = _illust.Get();
+    return image != nullptr ? image->GetMaterial() : nullptr;
+}
+
+// The glow loop: "_GradBlend" follows a value that swings between 0 and 0.2 until the status goes or the
+// view is disabled; either way the flag is cleared and the blend put back to 0, so a later battle shows
+// lethargy again.
 platform::Task<> CombatEntryView::Lethargy() {
-    struct ClearFlag {
-        bool& flag;
-        ~ClearFlag() { flag = false; }
-    } clear{_onLethargyTask};
-    while (true) co_await platform::Seconds(1);
+    auto value = std::make_shared<float>(0.1f);
+    struct Stop {
+        CombatEntryView& view;
+        platform::ui::Tween swing;
+        ~Stop() {
+            swing.Kill();
+            view._onLethargyTask = false;
+            if (auto material = view.PictureMaterial()) material->SetFloat("_GradBlend", 0);
+        }
+    } stop{*this, platform::ui::TweenFloat([value] { return *value; }, [value](float v) { *value = v; }, 0.2f, 0.5)};
+    stop.swing.From(0).SetLoops(-1, platform::ui::LoopType::Yoyo).SetTarget(GetNode());
+    while (_onLethargyTask) {
+        co_await platform::EndOfFrame();
+        if (!_onLethargyTask) break;
+        if (auto material = PictureMaterial()) material->SetFloat("_GradBlend", *value);
+    }
 }
 
 void CombatEntryView::OnDisable() {
@@ -260,7 +382,8 @@ void CombatEntryView::Refresh() {
     if (auto* bar = _hpBar.Get())
         bar->SetFillAmount(_maxhp > 0 ? std::clamp(static_cast<float>(_hp) / static_cast<float>(_maxhp), 0.0f, 1.0f)
                                       : 0);
-    if (auto* text = _hpText.Get()) text->SetText(Format("체력 {0}/{1}", _hp, _maxhp));
+    // A finishing blow takes HP below 0; the numbers stop at 0.
+    if (auto* text = _hpText.Get()) text->SetText(Format("체력 {0}/{1}", std::max(_hp, 0), _maxhp));
     if (auto* text = _marks.Get()) {
         std::string marks;
         if (StateEffects) {

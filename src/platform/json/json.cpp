@@ -12,6 +12,10 @@
 #include "base/errors.h"
 #include "base/utf16.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace qel::platform::json {
 namespace {
 
@@ -54,7 +58,9 @@ class Reader {
             ++_p;
         } else {
             for (size_t index = 0;; ++index) {
-                element(ReadValue(), index);
+                Json value = ReadValue();
+                element(std::move(value), index);
+                Release(value);
                 SkipSpace();
                 if (_p < _end && *_p == ',') {
                     ++_p;
@@ -74,6 +80,21 @@ class Reader {
     }
 
   private:
+    // Frees a value's children bottom up. The library frees a container by moving all its
+    // descendants onto a stack it allocates first, which costs more than reading a row did; this
+    // reader's values are never deeper than MaxDepth, so plain recursion is safe.
+    static void Release(Json& value) noexcept {
+        if (value.is_object()) {
+            auto& members = value.get_ref<Json::object_t&>();
+            for (auto& member : members) Release(member.second);
+            members.clear();
+        } else if (value.is_array()) {
+            auto& elements = value.get_ref<Json::array_t&>();
+            for (auto& element : elements) Release(element);
+            elements.clear();
+        }
+    }
+
     void SkipMark() {
         if (_end - _p >= 1 && static_cast<unsigned char>(*_p) == 0xEF) {
             if (_end - _p < 3 || static_cast<unsigned char>(_p[1]) != 0xBB || static_cast<unsigned char>(_p[2]) != 0xBF)
@@ -305,34 +326,63 @@ class Reader {
         return value;
     }
 
+    // The first byte at or after p that is a quote, a backslash, a control character or not ASCII,
+    // looking at whole blocks only; it stops earlier, at a byte of any kind, where less than a block
+    // is left.
+    const char* SkipPlain(const char* p) const {
+#if defined(__SSE2__)
+        while (_end - p >= 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            // Bytes of 0x80 and above are negative as signed bytes, so one compare finds them and
+            // the control characters together.
+            const __m128i special =
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')),
+                                          _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'))),
+                             _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20)));
+            const int mask = _mm_movemask_epi8(special);
+            if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+            p += 16;
+        }
+#else
+        while (_end - p >= 8) {
+            uint64_t word;
+            std::memcpy(&word, p, 8);
+            constexpr uint64_t Ones = 0x0101010101010101ULL;
+            constexpr uint64_t Highs = 0x8080808080808080ULL;
+            const uint64_t quote = word ^ (Ones * '"');
+            const uint64_t backslash = word ^ (Ones * '\\');
+            const uint64_t special = ((quote - Ones) & ~quote) | ((backslash - Ones) & ~backslash) |
+                                     ((word - Ones * 0x20) & ~word) | word;
+            if ((special & Highs) != 0) return p;
+            p += 8;
+        }
+#endif
+        return p;
+    }
+
     void ReadString(std::string& out) {
         ++_p;  // the opening quote
         for (;;) {
-            // A run of plain characters is copied whole; ASCII is checked eight bytes at a time.
+            // A run of plain characters is copied whole; ASCII is checked a block at a time.
             const char* run = _p;
             const char* p = _p;
             while (p < _end) {
-                if (_end - p >= 8) {
-                    uint64_t word;
-                    std::memcpy(&word, p, 8);
-                    constexpr uint64_t Ones = 0x0101010101010101ULL;
-                    constexpr uint64_t Highs = 0x8080808080808080ULL;
-                    const uint64_t quote = word ^ (Ones * '"');
-                    const uint64_t backslash = word ^ (Ones * '\\');
-                    const uint64_t special = ((quote - Ones) & ~quote) | ((backslash - Ones) & ~backslash) |
-                                             ((word - Ones * 0x20) & ~word) | word;
-                    if ((special & Highs) == 0) {
-                        p += 8;
-                        continue;
-                    }
-                }
+                p = SkipPlain(p);
+                if (p == _end) break;
                 const auto c = static_cast<unsigned char>(*p);
                 if (c == '"' || c == '\\' || c < 0x20) break;
                 if (c < 0x80) {
                     ++p;
                     continue;
                 }
-                const size_t length = SequenceLength(reinterpret_cast<const unsigned char*>(p));
+                // Text that is not ASCII mostly stays so for a while: its sequences are checked one
+                // after the other before the next block.
+                size_t length = SequenceLength(reinterpret_cast<const unsigned char*>(p));
+                while (length != 0) {
+                    p += length;
+                    if (p == _end || static_cast<unsigned char>(*p) < 0x80) break;
+                    length = SequenceLength(reinterpret_cast<const unsigned char*>(p));
+                }
                 if (length == 0) {
                     // Ill-formed UTF-8 reads as U+FFFD, one per maximal subpart, as everywhere else
                     // (a quote or backslash never belongs to a subpart, so the string still ends where
@@ -343,9 +393,7 @@ class Reader {
                     AppendUtf8(out, ReplacementCharacter);
                     p = _begin + at;
                     run = p;
-                    continue;
                 }
-                p += length;
             }
             _p = p;
             out.append(run, static_cast<size_t>(_p - run));

@@ -65,13 +65,14 @@ struct SecondsAwaiter : AwaitableTag {
 };
 
 // The predicate moves into the frame's promise when the wait begins, so the loop never
-// reads this temporary after the suspension.
+// reads this temporary after the suspension. A wait that finds no memory for it throws
+// std::bad_alloc in the waiting task.
 struct UntilAwaiter : AwaitableTag {
     std::function<bool()> predicate;
     PromiseBase* promise = nullptr;
     bool await_ready() { return !predicate || predicate(); }
     template <class P>
-    void await_suspend(std::coroutine_handle<P> handle) noexcept {
+    void await_suspend(std::coroutine_handle<P> handle) {
         promise = &handle.promise();
         promise->WaitUntil(CurrentFrameLoop(), std::move(predicate));
     }

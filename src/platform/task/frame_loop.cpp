@@ -83,7 +83,6 @@ FrameLoop::~FrameLoop() {
     _stopped.clear();
     // Frames still waiting belong to their Tasks; they only lose their place here.
     for (auto& queue : _queues) queue.DetachAll();
-    _waiting = 0;
     if (s_current == this) s_current = nullptr;
 }
 
@@ -210,7 +209,9 @@ void FrameLoop::RunRealTime(const std::function<bool()>& keepRunning, double fra
 }
 
 size_t FrameLoop::WaitingTaskCount() const noexcept {
-    return _waiting;
+    size_t waiting = 0;
+    for (const auto& queue : _queues) waiting += queue.Waiting();
+    return waiting;
 }
 
 void FrameLoop::RunPosted() {
@@ -270,13 +271,7 @@ detail::PromiseBase* FrameLoop::TakeDue(size_t slot) noexcept {
             __builtin_prefetch(later + 176, 1);
         }
     }
-    detail::PromiseBase* promise = _due->At(slot);
-    if (promise == nullptr) return nullptr;
-    // The slot itself is left as it is: the walk never comes back to it, and the queue is
-    // cleared after the walk.
-    promise->_queue = nullptr;
-    --_waiting;
-    return promise;
+    return _due->Take(slot);
 }
 
 void FrameLoop::Resume(detail::PromiseBase* promise) {
@@ -300,7 +295,7 @@ void FrameLoop::ResumeNextFrameWaiters() {
                 if (now + kTimeEpsilon >= promise->_deadline) {
                     Resume(promise);
                 } else {
-                    promise->Enqueue(*this, *_pending, promise->_waitKind);
+                    promise->Enqueue(*_pending, promise->_waitKind);
                 }
                 break;
             }
@@ -309,21 +304,22 @@ void FrameLoop::ResumeNextFrameWaiters() {
                 // never runs from freed storage, and the signal tells whether the frame
                 // is still there.
                 bool destroyed = false;
-                promise->_destroyedSignal = &destroyed;
-                std::function<bool()> predicate = std::move(promise->_predicate);
+                detail::UntilState& until = *promise->_until;
+                until.destroyedSignal = &destroyed;
+                std::function<bool()> predicate = std::move(until.predicate);
                 bool ready = true;
                 try {
                     ready = !predicate || predicate();
                 } catch (...) {
-                    if (!destroyed) promise->_waitError = std::current_exception();
+                    if (!destroyed) until.error = std::current_exception();
                 }
                 if (destroyed) break;
-                promise->_destroyedSignal = nullptr;
+                until.destroyedSignal = nullptr;
                 if (ready) {
                     Resume(promise);
                 } else {
-                    promise->_predicate = std::move(predicate);
-                    promise->Enqueue(*this, *_pending, detail::WaitKind::Until);
+                    until.predicate = std::move(predicate);
+                    promise->Enqueue(*_pending, detail::WaitKind::Until);
                 }
                 break;
             }
@@ -370,7 +366,7 @@ void FrameLoop::ReleaseStopped() noexcept {
 }
 
 void FrameLoop::ScheduleResume(detail::PromiseBase& promise) noexcept {
-    if (!promise.Queued()) promise.Enqueue(*this, *_pending, detail::WaitKind::Resume);
+    if (!promise.Queued()) promise.Enqueue(*_pending, detail::WaitKind::Resume);
 }
 
 }  // namespace qel::platform

@@ -165,7 +165,6 @@ class FrameLoop {
     detail::WaitQueue* _pending = &_queues[0];
     detail::WaitQueue* _due = &_queues[1];
     detail::WaitQueue* _endOfFrame = &_queues[2];
-    size_t _waiting = 0;
 
     std::array<std::vector<std::shared_ptr<detail::PhaseHandler>>, kPhaseCount> _handlers;
     std::vector<std::shared_ptr<detail::TaskRecord>> _stopped;
@@ -188,20 +187,18 @@ class FrameLoop {
 
 namespace detail {
 
-void PromiseBase::Enqueue(FrameLoop& loop, WaitQueue& queue, WaitKind kind) noexcept {
+void PromiseBase::Enqueue(WaitQueue& queue, WaitKind kind) noexcept {
     _active = false;
     _waitKind = kind;
-    _loop = &loop;
     queue.Add(this);
-    ++loop._waiting;
 }
 
 void PromiseBase::WaitNextFrame(FrameLoop& loop) noexcept {
-    Enqueue(loop, *loop._pending, WaitKind::NextFrame);
+    Enqueue(*loop._pending, WaitKind::NextFrame);
 }
 
 void PromiseBase::WaitEndOfFrame(FrameLoop& loop) noexcept {
-    Enqueue(loop, *loop._endOfFrame, WaitKind::EndOfFrame);
+    Enqueue(*loop._endOfFrame, WaitKind::EndOfFrame);
 }
 
 }  // namespace detail

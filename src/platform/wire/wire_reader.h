@@ -42,20 +42,30 @@ class WireReader {
     // The next field's tag, or none at the end of the message.
     // The hot paths are forced inline: out of line, their call costs more than their work.
     [[gnu::always_inline]] std::optional<Tag> ReadTag() {
-        if (AtEnd()) return std::nullopt;
+        Tag tag;
+        if (!ReadTag(tag)) return std::nullopt;
+        return tag;
+    }
+    // The same into tag, false at the end: a loop over the fields of a large message uses this
+    // form, because GCC keeps an optional tag in memory and reads it back wider than it wrote it,
+    // a stalled load on every field.
+    [[gnu::always_inline]] bool ReadTag(Tag& tag) {
+        if (AtEnd()) return false;
         // Tags of fields up to 2047 take one or two bytes: checked here, the rest out of line.
         uint32_t key = _data[_position];
         size_t size = 1;
         if (key >= 0x80) {
-            if (Remaining() < 2 || _data[_position + 1] >= 0x80) return ReadTagSlow();
+            if (Remaining() < 2 || _data[_position + 1] >= 0x80) return ReadTagSlow(tag);
             key = (key & 0x7F) | static_cast<uint32_t>(_data[_position + 1]) << 7;
             size = 2;
         }
         const int field = static_cast<int>(key >> 3);
         const uint32_t type = key & 7;
-        if (field == 0 || type > 5) return ReadTagSlow();
+        if (field == 0 || type > 5) return ReadTagSlow(tag);
         _position += size;
-        return Tag{field, static_cast<WireType>(type)};
+        tag.Field = field;
+        tag.Type = static_cast<WireType>(type);
+        return true;
     }
 
     // Values of the current field, by its declared type.
@@ -134,6 +144,11 @@ class WireReader {
         return bytes;
     }
     std::optional<Tag> ReadTagSlow();
+    bool ReadTagSlow(Tag& tag) {
+        const std::optional<Tag> slow = ReadTagSlow();
+        if (slow) tag = *slow;
+        return slow.has_value();
+    }
     uint64_t ReadVarintSlow();
     [[noreturn]] void FailLength(uint64_t length) const;
     [[noreturn]] static void FailRange(const char* type);

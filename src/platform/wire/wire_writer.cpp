@@ -11,15 +11,12 @@ void WireWriter::FailField(int field) {
 }
 
 void WireWriter::WriteLongVarint(uint64_t value) {
-    const size_t at = _bytes.size();
-    const size_t size = VarintSize(value);
-    _bytes.resize(at + size);
-    uint8_t* out = _bytes.data() + at;
-    for (size_t i = 0; i + 1 < size; ++i) {
-        out[i] = static_cast<uint8_t>(value | 0x80);
+    // Byte by byte: a push costs less than computing the size first and zeroing the room for it.
+    while (value >= 0x80) {
+        _bytes.push_back(static_cast<uint8_t>(value | 0x80));
         value >>= 7;
     }
-    out[size - 1] = static_cast<uint8_t>(value);
+    _bytes.push_back(static_cast<uint8_t>(value));
 }
 
 void WireWriter::EndLongMessage(Mark mark, size_t length) {

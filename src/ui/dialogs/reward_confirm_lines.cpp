@@ -246,7 +246,8 @@ void RewardConfirmSkillCard::InitOld(const GD::Skill& row, const Vrel::Game::Adv
     const int32_t uses = GD::SkillExtensions::CountWithGrade(row, static_cast<GD::GradeType>(held->Grade)).first;
     std::string desc = GD::SkillExtensions::GetEffectText(row, grade, run, nullptr);
     if (desc.empty()) desc = row.GetDescription();
-    Show(grade, RewardCard::IconOf(*_iconContainerMap, goods), Format("{0}/{1}", held->Amount, uses), desc);
+    // An unlimited skill shows no count, as on every other card.
+    Show(grade, RewardCard::IconOf(*_iconContainerMap, goods), RewardGrade::CountText({held->Amount, uses}), desc);
 }
 
 void RewardConfirmSkillCard::InitNew(const GD::Goods& goods, const Vrel::Game::AdventureContext& run) {

@@ -18,7 +18,7 @@ constexpr int32_t kMythic = static_cast<int32_t>(GD::GradeType::Mythic);
 
 GD::GradeType RewardGrade::GetGrade(const Goods& goods, const Run& run) {
     if (goods.Type == &GD::GoodsType::Skill) {
-        if (auto row = Skill::Table()->TryGet(goods.Id)) return GetSkillGrade(*row, 0, run);
+        if (auto row = Skill::Table()->TryGet(goods.Id)) return GetSkillGrade(*row, goods.Count, run);
     }
     return goods.Type != nullptr ? goods.Grade() : GradeType::None;
 }

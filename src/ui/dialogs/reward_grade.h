@@ -26,7 +26,8 @@ class RewardGrade {
 
     RewardGrade() = delete;
 
-    // A skill goods whose row exists: its skill grade for the run (count 0); any other goods its own grade.
+    // A skill goods whose row exists: its skill grade for the run raised by its count; any other goods its
+    // own grade.
     static GradeType GetGrade(const Goods& goods, const Run& run);
     // The row's grade, or the held prerequisite's (else the held skill's) grade raised by count; at most
     // Mythic.

@@ -119,6 +119,26 @@ TEST(JsonTest, ReadsExactlyWhatTheLibraryReads) {
     for (const char* text : cases) ExpectSameAsReference(text);
 }
 
+// Plain runs are read a block at a time: whatever a string's length, and wherever the byte that ends
+// a run falls in a block, also where the text ends inside the block, both readers agree.
+TEST(JsonTest, AgreesWhereverARunEndsInABlock) {
+    const char* breaks[] = {"\\\"", "\\n", "\\u00e9", "\xC3\xA9", "\xED\x95\x9C\xEA\xB8\x80", "\xF0\x9F\x98\x80",
+                            "\xFF",  "\xC3",  "\xED\xA0\x80", "\x01", "\x7F", "\""};
+    for (const char* mark : breaks) {
+        for (size_t length = 0; length <= 40; ++length) {
+            for (size_t at = 0; at <= length; ++at) {
+                std::string run(length, 'a');
+                for (size_t i = 0; i < length; ++i) run[i] = static_cast<char>('a' + i % 26);
+                run.insert(at, mark);
+                ExpectSameAsReference("\"" + run + "\"");
+                ExpectSameAsReference("[\"" + run + "\", \"" + run + "\", 12345678901234567890]");
+                ExpectSameAsReference("{\"" + run + "\": 1}");
+                if (HasFatalFailure()) return;
+            }
+        }
+    }
+}
+
 // Random damage to a document with every construct in it: whatever the bytes, both readers agree.
 TEST(JsonTest, AgreesWithTheLibraryOnDamagedText) {
     const std::string sample =

@@ -207,6 +207,54 @@ TEST_F(TaskTest, DestroyingAParentDestroysTheChildItAwaitsByValue) {
     loop.RunFrames(20);
 }
 
+// Every kind of wait is counted while it waits, and no longer once its frame goes away, whether
+// that happens between frames or while the loop walks the queue that holds it.
+TEST_F(TaskTest, WaitingCountFollowsEveryKindOfWait) {
+    enum class Kind { NextFrame, EndOfFrame, Seconds, Until };
+    auto wait = [](Kind kind) -> Task<> {
+        for (;;) {
+            switch (kind) {
+                case Kind::NextFrame:
+                    co_await NextFrame();
+                    break;
+                case Kind::EndOfFrame:
+                    co_await EndOfFrame();
+                    break;
+                case Kind::Seconds:
+                    co_await Seconds(10);
+                    break;
+                case Kind::Until:
+                    co_await Until([] { return false; });
+                    break;
+            }
+        }
+    };
+    // The first task in the queue stops others later in the same queues while the loop walks them.
+    auto stopper = [](std::vector<Task<>>& others) -> Task<> {
+        for (int frame = 0; frame < 3; ++frame) co_await NextFrame();
+        for (size_t i = 4; i < 8; ++i) others[i].Reset();
+        co_await NextFrame();
+    };
+    std::vector<Task<>> tasks;
+    Task<> stopping = stopper(tasks);
+    for (int copy = 0; copy < 3; ++copy) {
+        for (Kind kind : {Kind::NextFrame, Kind::EndOfFrame, Kind::Seconds, Kind::Until}) tasks.push_back(wait(kind));
+    }
+    EXPECT_EQ(loop.WaitingTaskCount(), 13u);
+    loop.RunFrames(2);
+    EXPECT_EQ(loop.WaitingTaskCount(), 13u);
+    for (size_t i = 0; i < 4; ++i) tasks[i].Reset();
+    EXPECT_EQ(loop.WaitingTaskCount(), 9u);
+    loop.RunFrames(1);
+    EXPECT_EQ(loop.WaitingTaskCount(), 5u);
+    loop.RunFrames(1);
+    EXPECT_EQ(loop.WaitingTaskCount(), 4u) << "the stopper ended";
+    tasks.clear();
+    EXPECT_EQ(loop.WaitingTaskCount(), 0u);
+    loop.RunFrames(1);
+    EXPECT_EQ(loop.WaitingTaskCount(), 0u);
+}
+
 Task<int> TakesArguments(Counted byValue, const std::string& text) {
     (void)byValue;
     co_await NextFrame();

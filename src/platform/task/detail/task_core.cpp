@@ -10,11 +10,8 @@
 namespace qel::platform::detail {
 
 PromiseBase::~PromiseBase() {
-    if (_destroyedSignal != nullptr) *_destroyedSignal = true;
-    if (_queue != nullptr) {
-        Dequeue();
-        --_loop->_waiting;
-    }
+    if (_until != nullptr && _until->destroyedSignal != nullptr) *_until->destroyedSignal = true;
+    if (_queue != nullptr) Dequeue();
     // Still linked to a child here means the child is not held by this frame (it was
     // awaited by reference): it belongs to its holder and goes on alone.
     if (_child != nullptr) {
@@ -84,25 +81,26 @@ bool PromiseBase::TakeChildCancelled() noexcept {
 }
 
 void PromiseBase::RethrowWaitError() {
-    if (_waitError) {
-        std::exception_ptr error = std::exchange(_waitError, nullptr);
+    if (_until != nullptr && _until->error) {
+        std::exception_ptr error = std::exchange(_until->error, nullptr);
         std::rethrow_exception(error);
     }
 }
 
 void PromiseBase::WaitGameSeconds(FrameLoop& loop, double seconds) noexcept {
     _deadline = loop.GameTime() + seconds;
-    Enqueue(loop, *loop._pending, WaitKind::GameSeconds);
+    Enqueue(*loop._pending, WaitKind::GameSeconds);
 }
 
 void PromiseBase::WaitRealSeconds(FrameLoop& loop, double seconds) noexcept {
     _deadline = loop.RealTime() + seconds;
-    Enqueue(loop, *loop._pending, WaitKind::RealSeconds);
+    Enqueue(*loop._pending, WaitKind::RealSeconds);
 }
 
-void PromiseBase::WaitUntil(FrameLoop& loop, std::function<bool()>&& predicate) noexcept {
-    _predicate = std::move(predicate);
-    Enqueue(loop, *loop._pending, WaitKind::Until);
+void PromiseBase::WaitUntil(FrameLoop& loop, std::function<bool()>&& predicate) {
+    if (_until == nullptr) _until = std::make_unique<UntilState>();
+    _until->predicate = std::move(predicate);
+    Enqueue(*loop._pending, WaitKind::Until);
 }
 
 void ReportUnobserved(const std::exception_ptr& error) noexcept {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace qel::platform {
@@ -25,7 +26,8 @@ class PromiseBase;
 // The frames waiting on one thing, in the order they began to wait, as a plain array: the loop
 // walks it without chasing pointers through frames, so a resume costs the same at any count. A
 // frame that goes away while it waits leaves a hole in its slot. The array keeps its capacity, so a
-// steady game allocates nothing per frame.
+// steady game allocates nothing per frame. The queue counts the frames it holds, so a frame needs
+// no pointer back to its loop.
 class WaitQueue {
   public:
     WaitQueue() = default;
@@ -34,18 +36,39 @@ class WaitQueue {
 
     bool Empty() const noexcept { return _slots.empty(); }
     size_t Size() const noexcept { return _slots.size(); }
+    // Frames held, holes not counted.
+    size_t Waiting() const noexcept { return _waiting; }
     PromiseBase* At(size_t slot) const noexcept { return _slots[slot]; }
     inline void Add(PromiseBase* promise) noexcept;
-    void Vacate(size_t slot) noexcept { _slots[slot] = nullptr; }
-    void Clear() noexcept { _slots.clear(); }
+    void Vacate(size_t slot) noexcept {
+        _slots[slot] = nullptr;
+        --_waiting;
+    }
+    // The frame of a slot, no longer queued; null for a hole. The slot itself is left as it is: the
+    // walk that takes frames never comes back to it, and clears the queue after.
+    inline PromiseBase* Take(size_t slot) noexcept;
+    void Clear() noexcept {
+        _slots.clear();
+        _waiting = 0;
+    }
     // Leaves every frame unqueued (the queue is going away).
     inline void DetachAll() noexcept;
 
   private:
     std::vector<PromiseBase*> _slots;
+    size_t _waiting = 0;
 };
 
 enum class WaitKind : uint8_t { None, NextFrame, Until, GameSeconds, RealSeconds, EndOfFrame, Resume };
+
+// A wait on a predicate, read by the loop.
+struct UntilState {
+    std::function<bool()> predicate;
+    // An exception the predicate raised, rethrown in the waiting frame.
+    std::exception_ptr error;
+    // Set while the loop runs the predicate: the frame tells it that it went away.
+    bool* destroyedSignal = nullptr;
+};
 
 class PromiseBase {
   public:
@@ -83,7 +106,8 @@ class PromiseBase {
     inline void WaitEndOfFrame(FrameLoop& loop) noexcept;
     void WaitGameSeconds(FrameLoop& loop, double seconds) noexcept;
     void WaitRealSeconds(FrameLoop& loop, double seconds) noexcept;
-    void WaitUntil(FrameLoop& loop, std::function<bool()>&& predicate) noexcept;
+    // std::bad_alloc, with nothing changed, when the frame's first such wait finds no memory.
+    void WaitUntil(FrameLoop& loop, std::function<bool()>&& predicate);
     // An exception raised while the loop checked this frame's wait (a throwing predicate).
     void RethrowWaitError();
 
@@ -129,54 +153,63 @@ class PromiseBase {
     // A frame that outlives the stopped chain it was awaited by: it runs on, and a resume
     // it missed while it counted as stopped is delivered in the next frame.
     void ReviveChain() noexcept;
-    inline void Enqueue(FrameLoop& loop, WaitQueue& queue, WaitKind kind) noexcept;
+    inline void Enqueue(WaitQueue& queue, WaitKind kind) noexcept;
     // Takes the frame out of its queue's slot, as the loop does when it resumes it.
     void Dequeue() noexcept {
         _queue->Vacate(_slot);
         _queue = nullptr;
     }
 
-    // What every resume touches comes first, so that a frame's wait costs as few cache lines
-    // as possible: the loop, queue and slot that hold this frame while it waits, and the flags.
-    FrameLoop* _loop = nullptr;
+    // The frame's size is what a resume costs once many frames wait: every field here is in every
+    // task frame. What every resume touches comes first (the queue and slot that hold this frame
+    // while it waits, and the flags), and the state only a wait on a predicate needs lives apart.
     WaitQueue* _queue = nullptr;
-    size_t _slot = 0;
+    // A queue never holds 2^32 frames: that would be hundreds of gigabytes of frames.
+    uint32_t _slot = 0;
     WaitKind _waitKind = WaitKind::None;
     bool _done = false;
     // The frame's code is running (it is on the call stack).
     bool _active = false;
     bool _destroying = false;
+    // When a timed wait is due, in the loop's game or real time.
+    double _deadline = 0;
+    std::exception_ptr _exception;
+    // The chain: the task awaiting this one, and the task this one awaits.
+    PromiseBase* _parent = nullptr;
+    PromiseBase* _child = nullptr;
+    // Set on the top frame of a task started on an owner.
+    TaskRecord* _record = nullptr;
+    // Made at the frame's first wait on a predicate and kept, so a loop of such waits allocates
+    // once.
+    std::unique_ptr<UntilState> _until;
     // Part of a chain stopped while it ran: an ending child does not resume it.
     bool _cancelled = false;
     bool _observed = false;
     bool _childCancelled = false;
     // A child ended while this frame counted as stopped, and this frame was not resumed.
     bool _resumeSkipped = false;
-
-    std::exception_ptr _exception;
-    // Wait state, read by the loop.
-    std::function<bool()> _predicate;
-    std::exception_ptr _waitError;
-    double _deadline = 0;
-    bool* _destroyedSignal = nullptr;
-    // The chain: the task awaiting this one, and the task this one awaits.
-    PromiseBase* _parent = nullptr;
-    PromiseBase* _child = nullptr;
-    // Set on the top frame of a task started on an owner.
-    TaskRecord* _record = nullptr;
 };
 
 void WaitQueue::Add(PromiseBase* promise) noexcept {
     promise->_queue = this;
-    promise->_slot = _slots.size();
+    promise->_slot = static_cast<uint32_t>(_slots.size());
     _slots.push_back(promise);
+    ++_waiting;
+}
+
+PromiseBase* WaitQueue::Take(size_t slot) noexcept {
+    PromiseBase* promise = _slots[slot];
+    if (promise == nullptr) return nullptr;
+    promise->_queue = nullptr;
+    --_waiting;
+    return promise;
 }
 
 void WaitQueue::DetachAll() noexcept {
     for (PromiseBase* promise : _slots) {
         if (promise != nullptr) promise->_queue = nullptr;
     }
-    _slots.clear();
+    Clear();
 }
 
 // Reports an exception nobody took to the current loop's error sink.
