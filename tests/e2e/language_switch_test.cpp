@@ -15,7 +15,7 @@ constexpr const char* kSettingsKey = "Qel:Localhost:Settings";
 
 // The title, a touch, the first scenario, the knight, the first fate card: the first event with
 // its choices, in Korean.
-std::string StartRun(TmuxSession& screen) {
+std::string PlayToFirstEvent(TmuxSession& screen) {
     if (screen.WaitFor("화면을 누르면 시작합니다", 600).empty()) return {};
     screen.SendKeys("Space");
     if (screen.WaitFor("시나리오 선택", 600).empty()) return {};
@@ -33,7 +33,7 @@ TEST(LanguageSwitchTest, KoreanToEnglishChangesWhatIsOnScreenAndOutlivesARestart
     if (auto reason = GameHarness::Unavailable()) GTEST_SKIP() << *reason;
     GameHarness game;
     TmuxSession& screen = game.Launch();
-    const std::string korean = StartRun(screen);
+    const std::string korean = PlayToFirstEvent(screen);
     ASSERT_FALSE(korean.empty()) << screen.Capture();
     EXPECT_TRUE(Shows(korean, "보석 100")) << korean;
     EXPECT_TRUE(Shows(korean, "떠돌이 기사")) << korean;

@@ -20,6 +20,7 @@
 #include "app/services/preferences.h"
 #include "app/services/resource_manager.h"
 #include "app/store/buy_shop_product_process.h"
+#include "app/store/message_box_prompts.h"
 #include "battle/view/battle_view.h"
 #include "core/game_event.h"
 #include "core/i_game_event_listener.h"
@@ -215,6 +216,9 @@ void RegisterMainSceneTemplates() {
 std::unique_ptr<IBuyShopProductProcess> MakeBuyShopProductProcess(platform::ui::Node& node) {
     BuyShopProductProcess* process = node.GetComponent<BuyShopProductProcess>();
     if (process == nullptr) process = &node.AddComponent<BuyShopProductProcess>();
+    // Without prompts the road reads every question as "no" and shows nothing.
+    static MessageBoxPrompts messageBoxes;
+    process->SetPrompts(&messageBoxes);
     return std::make_unique<BuyShopProductAdapter>(*process);
 }
 
