@@ -18,12 +18,7 @@ constexpr const char* kSettingsKey = "Qel:Localhost:Settings";
 std::string PlayToFirstEvent(TmuxSession& screen) {
     if (screen.WaitFor("화면을 누르면 시작합니다", 600).empty()) return {};
     screen.SendKeys("Space");
-    if (screen.WaitFor("시나리오 선택", 600).empty()) return {};
-    screen.SendKeys("Enter");
-    if (screen.WaitFor("캐릭터 선택").empty()) return {};
-    screen.SendKeys("1");
-    if (screen.WaitFor("[Enter] 시작").empty()) return {};
-    screen.SendKeys("Enter");
+    if (!StartRun(screen)) return {};
     if (screen.WaitFor("운명 카드").empty()) return {};
     screen.SendKeys("1");
     return screen.WaitFor("[1] 늙은 광부의 충고를 듣는다");

@@ -20,14 +20,8 @@ TEST(MainScreenPurchaseTest, AGemPackFromTheShopButtonPaysForAGemPriceCharacter)
     if (auto reason = GameHarness::Unavailable()) GTEST_SKIP() << *reason;
     GameHarness game;
     TmuxSession& screen = game.Launch();
-    ASSERT_FALSE(screen.WaitFor("화면을 누르면 시작합니다", 600).empty()) << screen.Capture();
-    screen.SendKeys("Space");
-    ASSERT_FALSE(screen.WaitFor("시나리오 선택", 600).empty()) << screen.Capture();
-    screen.SendKeys("Enter");
-    ASSERT_FALSE(screen.WaitFor("캐릭터 선택").empty()) << screen.Capture();
-    screen.SendKeys("1");
-    ASSERT_FALSE(screen.WaitFor("[Enter] 시작").empty()) << screen.Capture();
-    screen.SendKeys("Enter");
+    TouchTitle(screen);
+    ASSERT_TRUE(StartRun(screen)) << screen.Capture();
     ASSERT_FALSE(screen.WaitFor("운명 카드").empty()) << screen.Capture();
     screen.SendKeys("1");
     std::string main = screen.WaitFor("[1] 늙은 광부의 충고를 듣는다");

@@ -37,14 +37,8 @@ TEST(ResizeTest, ABattleGoesOnThroughALiveResizeAndTheWideScreenUsesItsWidth) {
     if (auto reason = GameHarness::Unavailable()) GTEST_SKIP() << *reason;
     GameHarness game;
     TmuxSession& screen = game.Launch(120, 40);
-    ASSERT_FALSE(screen.WaitFor("화면을 누르면 시작합니다", 600).empty()) << screen.Capture();
-    screen.SendKeys("Space");
-    ASSERT_FALSE(screen.WaitFor("시나리오 선택", 600).empty()) << screen.Capture();
-    screen.SendKeys("Enter");
-    ASSERT_FALSE(screen.WaitFor("캐릭터 선택").empty()) << screen.Capture();
-    screen.SendKeys("1");
-    ASSERT_FALSE(screen.WaitFor("[Enter] 시작").empty()) << screen.Capture();
-    screen.SendKeys("Enter");
+    TouchTitle(screen);
+    ASSERT_TRUE(StartRun(screen)) << screen.Capture();
 
     // The fate cards stand in a row at this width.
     const std::string fate = screen.WaitFor("운명 카드");
