@@ -108,6 +108,22 @@ class Reader {
         if (_p != _end) Fail("unexpected content after the value");
     }
 
+    // After an item of an object or array: true past a ',' (another item follows), false past
+    // the closer.
+    bool NextItem(char close, std::string_view fault) {
+        SkipSpace();
+        if (_p < _end && *_p == ',') {
+            ++_p;
+            SkipSpace();
+            return true;
+        }
+        if (_p < _end && *_p == close) {
+            ++_p;
+            return false;
+        }
+        Fail(fault);
+    }
+
     [[noreturn]] void Fail(std::string_view what) const {
         int line = 1;
         const char* lineStart = _begin;
@@ -227,17 +243,7 @@ class Reader {
                     }
                 }
                 if (!repeated) members.emplace_back(std::move(key), std::move(value));
-                SkipSpace();
-                if (_p < _end && *_p == ',') {
-                    ++_p;
-                    SkipSpace();
-                    continue;
-                }
-                if (_p < _end && *_p == '}') {
-                    ++_p;
-                    break;
-                }
-                Fail("expected ',' or '}' after a member");
+                if (!NextItem('}', "expected ',' or '}' after a member")) break;
             }
         }
         Json object(Json::value_t::object);
@@ -263,17 +269,7 @@ class Reader {
         } else {
             for (;;) {
                 elements.push_back(ReadValue());
-                SkipSpace();
-                if (_p < _end && *_p == ',') {
-                    ++_p;
-                    SkipSpace();
-                    continue;
-                }
-                if (_p < _end && *_p == ']') {
-                    ++_p;
-                    break;
-                }
-                Fail("expected ',' or ']' after an element");
+                if (!NextItem(']', "expected ',' or ']' after an element")) break;
             }
         }
         Json array(Json::value_t::array);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "adventure/play_log_component.h"
 #include "core/enum_names.h"
 #include "core/nls.h"
 #include "data/character.h"
@@ -57,21 +58,6 @@ void PlayLogDialog::RegisterTemplate() {
         ui::BindClick(*dialog._prev, dialog, &PlayLogDialog::OnPrevClick);
         ui::BindClick(*dialog._next, dialog, &PlayLogDialog::OnNextClick);
     });
-}
-
-std::string PlayLogDialog::GetTierNumberString(int32_t num) {
-    switch (num) {
-        case 1:
-            return "I";
-        case 2:
-            return "II";
-        case 3:
-            return "III";
-        case 4:
-            return "IV";
-        default:
-            return "?";
-    }
 }
 
 void PlayLogDialog::init(int32_t scenarioTableId, std::shared_ptr<const IUserContext> logUc) {
@@ -153,11 +139,11 @@ std::string PlayLogDialog::BuildPlayLog(const IUserContext& logUc, int32_t table
         hintLine = Nls::TryFormat("( 평균 점수 {0} 돌파 시 {1} {2} 승급! )", "?", "?", "?");
     } else {
         const LogPointGrade grade = rules->CalculateGradeByPoint(mean);
-        gradeLine = Nls::TryFormat("실력 등급 : {0} {1}", EnumToString(grade.Tier), GetTierNumberString(grade.Grade));
+        gradeLine = Nls::TryFormat("실력 등급 : {0} {1}", EnumToString(grade.Tier), Vrel::Game::PlayLogComponent::GetTierNumberString(grade.Grade));
         // An empty grade map has no next grade to name.
         if (auto next = rules->CalculateNextGradeByPoint(mean))
             hintLine = Nls::TryFormat("( 평균 점수 {0} 돌파 시 {1} {2} 승급! )", next->first,
-                                      EnumToString(next->second.Tier), GetTierNumberString(next->second.Grade));
+                                      EnumToString(next->second.Tier), Vrel::Game::PlayLogComponent::GetTierNumberString(next->second.Grade));
         else
             hintLine = Nls::TryFormat("( 평균 점수 {0} 돌파 시 {1} {2} 승급! )", "?", "?", "?");
     }

@@ -39,8 +39,6 @@ class PlayLogDialog : public UiDialogT<PlayLogDialog> {
     static platform::ui::ObjectTemplate<PlayLogDialog> Template() {
         return platform::ui::ObjectTemplate<PlayLogDialog>(kTemplateAddress);
     }
-    // "I" to "IV"; "?" for any other number.
-    static std::string GetTierNumberString(int32_t num);
 
     // Grades and the character test; without rules every log counts and grades show "?".
     const IPlayLogRules* PlayLogRules = nullptr;
