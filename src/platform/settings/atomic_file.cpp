@@ -1,6 +1,7 @@
 #include "platform/settings/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -95,25 +96,40 @@ FileError EnsurePrivateDirectory(const std::filesystem::path& directory) {
     return std::nullopt;
 }
 
+// A temporary file is held locked from its creation until it is renamed (or given up), so that
+// another process cleaning up after a crash never takes a file that is still being written.
 FileError ReplaceFile(const std::filesystem::path& file, std::string_view bytes, const CrashHook& crashHook) {
     const auto directory = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
     std::string pattern = file.string() + std::string(TempMarker) + "XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    FileDescriptor fd(::mkostemp(name.data(), O_CLOEXEC));
-    if (fd.Get() < 0) return Describe("cannot create a temporary file for", file, errno);
+    std::vector<char> name;
+    std::optional<FileDescriptor> fd;
+    for (int attempt = 0; attempt < 3 && !fd; ++attempt) {
+        name.assign(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        const int created = ::mkostemp(name.data(), O_CLOEXEC);
+        if (created < 0) return Describe("cannot create a temporary file for", file, errno);
+        fd.emplace(created);
+        struct stat info {};
+        while (::flock(created, LOCK_EX) != 0) {
+            if (errno != EINTR) return Describe("cannot lock", name.data(), errno);
+        }
+        // A cleaner may have taken the file between its creation and the lock: make another.
+        if (::fstat(created, &info) != 0) return Describe("cannot inspect", name.data(), errno);
+        if (info.st_nlink == 0) fd.reset();
+    }
+    if (!fd) return "cannot keep a temporary file for " + file.string();
     const std::filesystem::path temp(name.data());
     const auto fail = [&](std::string_view what) -> FileError {
         const int error = errno;
         ::unlink(temp.c_str());
         return Describe(what, temp, error);
     };
-    if (::fchmod(fd.Get(), 0600) != 0) return fail("cannot restrict");
-    if (!WriteAll(fd.Get(), bytes)) return fail("cannot write");
-    if (::fsync(fd.Get()) != 0) return fail("cannot flush");
-    if (fd.Close() != 0) return fail("cannot close");
+    if (::fchmod(fd->Get(), 0600) != 0) return fail("cannot restrict");
+    if (!WriteAll(fd->Get(), bytes)) return fail("cannot write");
+    if (::fsync(fd->Get()) != 0) return fail("cannot flush");
     if (crashHook && crashHook(ReplaceStep::TempWritten)) return "crashed after writing " + temp.string();
     if (::rename(temp.c_str(), file.c_str()) != 0) return fail("cannot rename");
+    if (fd->Close() != 0) return Describe("cannot close", file, errno);
     if (crashHook && crashHook(ReplaceStep::Renamed)) return "crashed after renaming " + temp.string();
     // The rename is only durable once the directory entry is on disk.
     return SyncDirectory(directory);
@@ -123,12 +139,20 @@ void RemoveStaleTempFiles(const std::filesystem::path& file) {
     const auto directory = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
     const std::string prefix = file.filename().string() + std::string(TempMarker);
     std::error_code error;
-    std::vector<std::filesystem::path> stale;
+    std::vector<std::filesystem::path> candidates;
     for (std::filesystem::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
-        if (name.size() == prefix.size() + 6 && name.starts_with(prefix)) stale.push_back(it->path());
+        if (name.size() == prefix.size() + 6 && name.starts_with(prefix)) candidates.push_back(it->path());
     }
-    for (const auto& path : stale) ::unlink(path.c_str());
+    for (const auto& path : candidates) {
+        // Only a file nobody holds is debris; one still locked is another process's save in progress.
+        FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+        if (fd.Get() < 0 || ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) continue;
+        struct stat held {};
+        struct stat named {};
+        if (::fstat(fd.Get(), &held) != 0 || ::lstat(path.c_str(), &named) != 0) continue;
+        if (held.st_dev == named.st_dev && held.st_ino == named.st_ino) ::unlink(path.c_str());
+    }
 }
 
 std::filesystem::path KeepAside(const std::filesystem::path& file, std::string& error) {

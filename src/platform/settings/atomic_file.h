@@ -30,7 +30,8 @@ FileError EnsurePrivateDirectory(const std::filesystem::path& directory);
 // Replaces `file` with `bytes`, mode 0600. On failure the old file is untouched.
 FileError ReplaceFile(const std::filesystem::path& file, std::string_view bytes, const CrashHook& crashHook = {});
 
-// Removes the temporary files that a replace of `file` left when the process died mid-way.
+// Removes the temporary files that a replace of `file` left when the process died mid-way; a
+// replace still running in another process keeps its file.
 void RemoveStaleTempFiles(const std::filesystem::path& file);
 
 // Renames an unusable file to "<name>.corrupt-<UTC time>" beside it, so that it can be looked

@@ -1,6 +1,8 @@
 #include "platform/settings/stored_settings.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -143,6 +145,22 @@ TEST_F(StoredSettingsTest, CrashDuringSaveLeavesTheOldOrTheNewFile) {
         EXPECT_TRUE(log.Lines().empty());
         EXPECT_EQ(Names(), std::vector<std::string>{"settings.json"});
     }
+}
+
+// Another process opening the same data directory must not take the temporary file of a save that
+// is still being written (its writer holds it locked); once nobody holds it, it is debris.
+TEST_F(StoredSettingsTest, OpeningKeepsATemporaryFileStillBeingWritten) {
+    WriteFile("{\"a\":1}");
+    const fs::path temp = _dir / "settings.json.tmp-Ab12Cd";
+    std::ofstream(temp, std::ios::binary) << "{\"a\":2";
+    const int writer = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+    EXPECT_EQ(StoredSettings(_dir).GetInt("a"), 1);
+    EXPECT_TRUE(fs::exists(temp)) << "a save in progress is left alone";
+    ::close(writer);
+    EXPECT_EQ(StoredSettings(_dir).GetInt("a"), 1);
+    EXPECT_FALSE(fs::exists(temp)) << "a file nobody holds is left from a crash";
 }
 
 TEST_F(StoredSettingsTest, UnusableFileIsKeptAsideAndTheStoreStartsEmpty) {
