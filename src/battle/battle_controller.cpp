@@ -158,6 +158,8 @@ platform::Task<> BattleController::Fight() {
     _screen.PlayerView().SetState(EntryViewState::OnStart, 0, false);
     _screen.MonsterView().SetState(EntryViewState::OnStart, 0, false);
     co_await UpdateUi();
+    _turnsWithoutHpChange = 0;
+    _hpAtTurnEnd = {player.GetHp(), monster.GetHp()};
 
     while (true) {
         player.UpdateSkillCoolTime();
@@ -179,7 +181,8 @@ platform::Task<> BattleController::Fight() {
             monster.StackDown();
             co_await UpdateUi();
             IncreaseTurnCount();
-            if (!Finish() && CombatEntry::IsStalemate(player, monster)) co_await EndStalemate();
+            const bool stoodStill = HpStoodStill();
+            if (!Finish() && (CombatEntry::IsStalemate(player, monster) || stoodStill)) co_await EndStalemate();
             co_await ProcessReviveIfPossible();
         }
         if (Finish()) break;
@@ -190,8 +193,15 @@ platform::Task<> BattleController::Fight() {
     _fighting = false;
 }
 
-// Neither side can ever act again and nothing held takes HP away: the player loses, and the revival
-// road decides as for any defeat.
+bool BattleController::HpStoodStill() {
+    const std::pair<int32_t, int32_t> hp{Player().GetHp(), Monster().GetHp()};
+    _turnsWithoutHpChange = hp == _hpAtTurnEnd ? _turnsWithoutHpChange + 1 : 0;
+    _hpAtTurnEnd = hp;
+    return _turnsWithoutHpChange >= MaxTurnsWithoutHpChange;
+}
+
+// Neither side can ever act again and nothing held takes HP away, or HP has stood still on both
+// sides for too long: the player loses, and the revival road decides as for any defeat.
 platform::Task<> BattleController::EndStalemate() {
     PlayerEntry& player = Player();
     _logQueue->push_back(Nls::Str("더 이상 서로 싸울 수 없다. 전투에서 패배했다."));

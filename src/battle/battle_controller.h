@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +36,10 @@ enum class BattleOutcome : int32_t { Defeat = 0, Retreat = 1, Win = 2 };
 
 class BattleController {
   public:
+    // A fight in which both sides block everything would otherwise go on for ever; one that long
+    // without a point of HP lost or won on either side ends as the stalemate does.
+    static constexpr int32_t MaxTurnsWithoutHpChange = 30;
+
     BattleController(IBattleScreen& screen, IBattlePrompts& prompts,
                      std::shared_ptr<const ICombatEntryBoneContainer> bones);
     ~BattleController();
@@ -104,6 +109,9 @@ class BattleController {
     platform::Task<> ProcessRetreatClick();
     platform::Task<> ProcessReviveIfPossible();
     platform::Task<> EndStalemate();
+    // Counts the turns that ended with both fighters' HP as the turn before; true once a fight has
+    // gone that way for MaxTurnsWithoutHpChange turns.
+    bool HpStoodStill();
 
     void ActivateEmblem();
     void UpdateStatsModifier();
@@ -134,6 +142,8 @@ class BattleController {
     bool _cardsBlocked = false;
     bool _retreatInteractable = false;
     bool _retreatAsked = false;
+    int32_t _turnsWithoutHpChange = 0;
+    std::pair<int32_t, int32_t> _hpAtTurnEnd{0, 0};
     // History cards and the retreat box run beside the turn loop; CleanUp and the destructor stop them.
     platform::TaskOwner _tasks;
 };

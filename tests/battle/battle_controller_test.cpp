@@ -358,6 +358,36 @@ TEST_F(BattleControllerTest, StalemateEndsAsADefeatThroughTheRevivalRoad) {
     EXPECT_EQ(h.prompts.oks.size(), 1u);
 }
 
+TEST_F(BattleControllerTest, AFightWhereNeitherSideLosesHpEndsAsAStalemate) {
+    const std::string line = "더 이상 서로 싸울 수 없다. 전투에서 패배했다.";
+    struct Case {
+        const char* name;
+        int32_t playerGuard;
+        int stalemates;
+    };
+    // Both sides block every blow; then the player takes a point a turn and falls the usual way.
+    for (const Case& c : {Case{"everything blocked", 1000, 2}, Case{"a point a turn", 0, 0}}) {
+        SCOPED_TRACE(c.name);
+        monsterStats.attack = 1;
+        auto context = Context(Skills({kSlash}), {kSlash});
+        context->Monster->GainStatus(StatusRow(kGuard), 1000, 0);
+        if (c.playerGuard > 0) context->Player->GainStatus(StatusRow(kGuard), c.playerGuard, 0);
+        context->CheckFreePass = [](const std::function<void(bool)>& answer) { answer(true); };
+        BattleHarness h(context);
+        ASSERT_TRUE(h.Fight(FirstUsableCard, 50000));
+        EXPECT_EQ(BattleController::Outcome(*context), BattleOutcome::Defeat);
+        EXPECT_EQ(Count(h.screen.history, line), c.stalemates);
+        EXPECT_EQ(run->Revivals, 1);
+        run->Revivals = 0;
+        if (c.stalemates == 0) continue;
+        // The first comes at the end of the turn that made thirty without a change; the revival's
+        // HP is a change, and the count starts again.
+        const int turns = BattleController::MaxTurnsWithoutHpChange;
+        EXPECT_EQ(Count(Turn(h.screen.trace, turns), "history " + line), 1);
+        EXPECT_EQ(Count(Turn(h.screen.trace, 2 * turns + 1), "history " + line), 1);
+    }
+}
+
 TEST_F(BattleControllerTest, SkillCardsFollowSortOrderAndTheHeldRecords) {
     CombatEntry::UserSkills skills;
     skills.Add(kShield, {2, 0, 2});
