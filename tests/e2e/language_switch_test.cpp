@@ -1,6 +1,6 @@
 // Switching the language from Korean to English in the settings dialog during a run: the open
 // dialog, the top bar's table texts and the event already on screen change at once, and the
-// choice is what the next start of the game reads.
+// choice is what the next start of the game reads, after a quit asked in the new language.
 
 #include <gtest/gtest.h>
 
@@ -69,9 +69,12 @@ TEST(LanguageSwitchTest, KoreanToEnglishChangesWhatIsOnScreenAndOutlivesARestart
     const std::string next = screen.WaitFor("If you hear the floor booming");
     ASSERT_FALSE(next.empty()) << screen.Capture();
 
-    // A new start of the game reads English from the first screen on, and the saved run comes
-    // back in English.
-    ASSERT_TRUE(game.KillGame()) << screen.Capture();
+    // q asks in English, saves the run and quits; the next start reads English from the first
+    // screen on, and the saved run comes back in English at its event.
+    screen.SendKeys("q");
+    ASSERT_FALSE(screen.WaitFor("Quit?").empty()) << screen.Capture();
+    screen.SendKeys("y");
+    ASSERT_FALSE(screen.WaitFor("exit 0", 300).empty()) << screen.Capture();
     TmuxSession& again = game.Launch();
     const std::string title = again.WaitFor("Touch the screen to start", 600);
     ASSERT_FALSE(title.empty()) << again.Capture();
@@ -82,6 +85,7 @@ TEST(LanguageSwitchTest, KoreanToEnglishChangesWhatIsOnScreenAndOutlivesARestart
     EXPECT_TRUE(Shows(resumed, "Gems 100")) << resumed;
     EXPECT_FALSE(Shows(resumed, "떠돌이 기사")) << resumed;
     EXPECT_NE(game.StoredSetting(kSettingsKey).find(R"("_languageCode":"English")"), std::string::npos);
+    ASSERT_FALSE(PlayUntil(again, "Listen to the old miner's advice").empty()) << again.Capture();
 }
 
 }  // namespace
