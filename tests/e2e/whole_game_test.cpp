@@ -67,16 +67,19 @@ TEST_F(WholeGameTest, ARunPlayedToItsEndIsRecordedOnceByTheServerAndShownInThePl
         << log;
 }
 
-// The simple player does not get past the first act's boss; a scripted line of keys for a clear is
-// still to come. The end of a practice run is recorded nowhere either way.
-TEST_F(WholeGameTest, APracticeRunPlayedToItsEndSendsNothingAndLeavesNoSave) {
-    GameHarness game;
+// A seed at which the simple player gets through every act of Practice and the closing stage: the
+// game clear, which a practice run records nowhere.
+TEST_F(WholeGameTest, APracticeRunPlayedToTheGameClearSendsNothingAndLeavesNoSave) {
+    GameHarness::Options options;
+    options.seed = "5";
+    GameHarness game(options);
     TmuxSession& screen = game.Launch();
     TouchTitle(screen);
     ASSERT_TRUE(StartRun(screen, /*easier=*/1)) << screen.Capture();
-    const std::string end = PlayUntil(screen, kRestart);
+    const std::string end = PlayUntil(screen, kRestart, 4000);
     ASSERT_FALSE(end.empty()) << screen.Capture();
-    EXPECT_NE(end.find("[Mine/"), std::string::npos) << end;
+    EXPECT_TRUE(Shows(end, "[Mine/lamp]")) << "the first scenario's game clear: " << end;
+    EXPECT_TRUE(Shows(end, "Act 4")) << "the closing stage comes after the last act: " << end;
     auto account = game.StoredAccount();
     ASSERT_NE(account, nullptr);
     EXPECT_EQ(account->PlayLogs()->Count(), 0) << "a practice run is not recorded";
