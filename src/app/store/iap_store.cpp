@@ -7,6 +7,7 @@
 #include "app/g.h"
 #include "app/services/online_services_manager.h"
 #include "app/store/purchase_prompts.h"
+#include "base/format.h"
 #include "core/nls.h"
 #include "data/pellan_support/result_code.h"
 #include "data/pellan_support/shop_product.h"
@@ -296,6 +297,30 @@ InAppPurchaseTemplate IapStoreGooglePlay::GetInAppPurchaseTemplateFromProduct(co
     t.ReceiptKey = claims && !claims->orderId.empty() ? claims->orderId : purchase.transactionId;
     // Deferred purchases do not exist at the simulated store: only the purchased state resumes.
     t.IsResumable = claims && claims->purchaseState == 0;
+    return t;
+}
+
+// --- IapStoreApple ---
+
+std::string IapStoreApple::GetStoreProductId(const Data::ShopProduct& row) const {
+    return row.AppleProductId.empty() ? std::string() : _productPrefix + row.AppleProductId;
+}
+
+InAppPurchaseTemplate IapStoreApple::GetInAppPurchaseTemplateFromProduct(const Purchase& purchase) const {
+    InAppPurchaseTemplate t;
+    t.ProductId = GetProductIdByProduct(purchase.productId);
+    t.Tid = 0;
+    t.Price = static_cast<float>(purchase.price);
+    t.PriceCurrencyCode = purchase.currency;
+    t.StoreProductId = purchase.storeId;
+    t.ReceiptKey = purchase.transactionId;
+    try {
+        (void)platform::json::Parse(purchase.receiptJson);
+        t.ReceiptEncrypted = purchase.signature;
+    } catch (const std::exception& error) {
+        Logger->Error(Format("GetInAppPurchaseTemplateFromProduct;;{0};;Exception", purchase.transactionId), error);
+    }
+    t.IsResumable = !t.ReceiptEncrypted.empty();
     return t;
 }
 

@@ -3,6 +3,8 @@
 // The store abstraction the purchase manager talks to, and its three stores:
 //   - IapStoreGooglePlay (market 12) over the platform store's billing service, which waits for
 //     the online-services runtime before it connects;
+//   - IapStoreApple (market 11) over the same service; the purchase manager never makes it, since
+//     the game ships for one platform store;
 //   - IapStoreEditor (market 0), a self-contained store with no service behind it.
 //
 // PurchasingProductId is the lock of the purchase road: set when a store purchase starts,
@@ -148,6 +150,30 @@ class IapStoreGooglePlay final : public IapStoreServiceBase {
     bool SetExtension() override { return true; }
     std::string GetStoreProductId(const Vrel::PellanSupport::GameCommon::Data::ShopProduct& row) const override;
     InAppPurchaseTemplate GetInAppPurchaseTemplateFromProduct(const Purchase& purchase) const override;
+};
+
+// Store product ids are the rows' Apple ids behind a prefix; the receipt sent for a purchase is the
+// service's signed receipt, which stands for the App Store receipt here.
+class IapStoreApple final : public IapStoreServiceBase {
+  public:
+    // The app id is not kept; the prefix may be empty.
+    IapStoreApple(const IOnlineServicesState* onlineServices, platform::StoreBillingService::Options options,
+                  const std::string& appId, std::string productPrefix)
+        : IapStoreServiceBase(onlineServices, std::move(options)), _productPrefix(std::move(productPrefix)) {
+        (void)appId;
+    }
+
+    StoreMarketType MarketType() const override { return StoreMarketType::AppleStore; }
+    using IapStoreServiceBase::GetStoreProductId;
+    std::string GetStoreProductId(const Vrel::PellanSupport::GameCommon::Data::ShopProduct& row) const override;
+    // An unreadable receipt gives an empty receipt, an error line, and a purchase that does not resume.
+    InAppPurchaseTemplate GetInAppPurchaseTemplateFromProduct(const Purchase& purchase) const override;
+
+  protected:
+    bool SetExtension() override { return true; }
+
+  private:
+    std::string _productPrefix;
 };
 
 // A store with no service behind it: every purchase succeeds at once with a made-up receipt.
