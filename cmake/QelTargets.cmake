@@ -155,14 +155,17 @@ function(qel_add_test_dirs)
         endif()
         # A tmux test drives a sanitizer build of the game and its server in real time: it holds
         # several cores, so a loaded machine does not make it miss a screen.
+        # A whole run played by keys takes minutes: more than the other tests' limit.
         set(slots 1)
+        set(limit 300)
         if(label STREQUAL "e2e")
             set(slots 4)
+            set(limit 900)
         endif()
         gtest_discover_tests(${name}_tests
             DISCOVERY_MODE PRE_TEST
             WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-            PROPERTIES LABELS ${label} PROCESSORS ${slots})
+            PROPERTIES LABELS ${label} PROCESSORS ${slots} TIMEOUT ${limit})
     endforeach()
 endfunction()
 
