@@ -7,6 +7,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -26,7 +29,6 @@
 #include "data/status_effect.h"
 #include "platform/term/terminal_driver.h"
 #include "platform/ui/node.h"
-#include "support/sample_files.h"
 #include "ui/message_box.h"
 #include "ui/ui_dialog_canvas.h"
 #include "ui/ui_dialog_manager.h"
@@ -36,11 +38,21 @@ namespace {
 using namespace qel;
 using namespace qel::GameCommon::Data;
 
+std::string ReadTable(const std::string& name) {
+    std::ifstream in(std::filesystem::path(QEL_SOURCE_DIR) / "content/tables" / (name + ".json"), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 testing::DesignTables& SampleTables() {
     static testing::DesignTables* tables = [] {
         auto* loaded = new testing::DesignTables();
-        testing::LoadSampleBattleTables(*loaded);
-        loaded->Load<Vrel::PellanSupport::GameCommon::Data::Difficulty>(testing::ReadSampleTable("DifficultyTable"));
+        loaded->Load<StatusEffect>(ReadTable("StatusEffectTable"));
+        StatusEffect::FillStackDownAt();
+        loaded->Load<Skill>(ReadTable("SkillTable"));
+        loaded->Load<Emblem>(ReadTable("EmblemTable"));
+        loaded->Load<Monster>(ReadTable("MonsterTable"));
+        loaded->Load<Character>(ReadTable("CharacterTable"));
+        loaded->Load<Vrel::PellanSupport::GameCommon::Data::Difficulty>(ReadTable("DifficultyTable"));
         auto rule = std::make_shared<GameRule>();
         rule->Adventure.Revival.MaxCount = 1;
         rule->Adventure.Revival.HpRate = 0.3f;

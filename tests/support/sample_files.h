@@ -1,21 +1,14 @@
 #pragma once
 
-// The sample game's files in the source tree's content/ folder, read as the game reads them, and the
-// tables a battle reads loaded from them. Free of the test framework, so the benchmarks read the same
-// files the same way.
+// The sample game's files in the source tree's content/ folder, read as the game reads them. Free of
+// the test framework, so the benchmarks read the same files the same way.
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
-#include "data/character.h"
 #include "data/data_loader.h"
-#include "data/design_tables.h"
-#include "data/emblem.h"
-#include "data/monster.h"
-#include "data/skill.h"
-#include "data/status_effect.h"
 
 namespace qel::testing {
 
@@ -39,18 +32,6 @@ inline DataLoader::Datum SampleTableDatum(const std::string& dataName) {
     const std::filesystem::path file = SampleContent() / "tables" / (dataName + ".json");
     if (!std::filesystem::exists(file)) return {};
     return ReadFile(file);
-}
-
-// The rows a battle reads: status effects (with their stack-down lists), skills, emblems, monsters
-// and characters.
-inline void LoadSampleBattleTables(DesignTables& tables) {
-    using namespace GameCommon::Data;  // NOLINT(google-build-using-namespace): the record types
-    tables.Load<StatusEffect>(ReadSampleTable("StatusEffectTable"));
-    StatusEffect::FillStackDownAt();
-    tables.Load<Skill>(ReadSampleTable("SkillTable"));
-    tables.Load<Emblem>(ReadSampleTable("EmblemTable"));
-    tables.Load<Monster>(ReadSampleTable("MonsterTable"));
-    tables.Load<Character>(ReadSampleTable("CharacterTable"));
 }
 
 }  // namespace qel::testing
