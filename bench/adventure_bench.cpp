@@ -5,8 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,10 +12,9 @@
 #include "adventure/game_context_helper.h"
 #include "adventure/state_condition.h"
 #include "adventure/stage_event_system/stage_event_script_reader.h"
-#include "data/game_data_loader.h"
 #include "data/scenario.h"
 #include "data/value.h"
-#include "platform/log.h"
+#include "support/sample_tables.h"
 #include "userdata/trackable_user_context_keeper.h"
 #include "userdata/trackable_user_statistics.h"
 
@@ -27,32 +24,12 @@ using namespace qel;
 namespace fs = std::filesystem;
 using namespace Vrel::Game;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-const GameDataLoader& Tables() {
-    static const auto loader = [] {
-        platform::Log::SetCapture([](platform::LogOutput, std::string_view) {});
-        auto made = std::make_unique<GameDataLoader>();
-        made->OnLoad = [](const std::string& dataName) -> DataLoader::Datum {
-            const fs::path file = fs::path(QEL_SOURCE_DIR) / "content/tables" / (dataName + ".json");
-            if (!fs::exists(file)) return {};
-            return ReadFile(file);
-        };
-        made->Load(/*delayedLoad=*/false);
-        return made;
-    }();
-    return *loader;
-}
-
 void BM_ReadEveryScript(benchmark::State& state) {
-    Tables();
+    bench::SampleGameData();
     std::vector<std::string> scripts;
     int64_t bytes = 0;
     for (const auto& entry : fs::directory_iterator(fs::path(QEL_SOURCE_DIR) / "content/scripts")) {
-        scripts.push_back(ReadFile(entry.path()));
+        scripts.push_back(testing::ReadFile(entry.path()));
         bytes += static_cast<int64_t>(scripts.back().size());
     }
     for (auto _ : state) {
@@ -78,7 +55,7 @@ std::shared_ptr<GameContext> MakeRun() {
 }
 
 void BM_SelectAnAct(benchmark::State& state) {
-    Tables();
+    bench::SampleGameData();
     const auto scenario = GameCommon::Data::Scenario::Table()->TryGet(1080001);
     auto game = MakeRun();
     const StateCondition condition(*game);
@@ -92,7 +69,7 @@ void BM_SelectAnAct(benchmark::State& state) {
 BENCHMARK(BM_SelectAnAct);
 
 void BM_SaveAndReadTheRun(benchmark::State& state) {
-    Tables();
+    bench::SampleGameData();
     auto game = MakeRun();
     game->EventContext->Current = GameCommon::Data::StageEvent::Table()->TryGet(10100001)->MakeAlias();
     Vrel::TrackableUserContextKeeper keeper;

@@ -8,48 +8,21 @@
 
 #include <any>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "core/json_helper.h"
 #include "core/log_manager.h"
 #include "core/table_data_encryptor.h"
 #include "data/game_data_loader_async.h"
 #include "platform/config.h"
 #include "platform/json/json.h"
-#include "platform/log.h"
 #include "platform/task/frame_loop.h"
+#include "support/sample_tables.h"
 
 namespace {
 
 using namespace qel;
-
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Every table of the content with its rows repeated `scale` times; the copies get ids of their own,
-// above every id of the sample, and keep the sample's references.
-std::string Scale(const std::string& text, int scale) {
-    if (scale == 1) return text;
-    const Json rows = platform::json::Parse(text);
-    if (!rows.is_array()) return text;
-    Json scaled = Json::array();
-    for (int copy = 0; copy < scale; ++copy) {
-        int index = 0;
-        for (Json row : rows) {
-            if (copy > 0 && row.is_object() && row.contains("Id")) row["Id"] = 1'500'000'000 + copy * 100'000 + index;
-            scaled.push_back(std::move(row));
-            ++index;
-        }
-    }
-    return platform::json::Dump(scaled);
-}
 
 const TableDataEncryptor& Encryptor() {
     static const platform::Config config = platform::Config::LoadFile(QEL_SOURCE_DIR "/config/qel.json");
@@ -67,13 +40,9 @@ const Assets& ContentAssets(int scale) {
     static std::map<int, Assets> made;
     auto [it, added] = made.try_emplace(scale);
     if (!added) return it->second;
-    for (const auto& entry : std::filesystem::directory_iterator(QEL_SOURCE_DIR "/content/tables")) {
-        if (entry.path().extension() != ".json") continue;
-        const std::string text = Scale(JsonHelper::RemoveLineComment(ReadFile(entry.path())), scale);
-        auto cipher = Encryptor().Encrypt(text);
-        if (!cipher) throw std::runtime_error("the content does not encrypt");
-        it->second.bytes += static_cast<int64_t>(cipher->size());
-        it->second.encrypted.emplace(entry.path().stem().string(), std::move(*cipher));
+    for (auto& table : bench::ScaledSampleTables(Encryptor(), scale)) {
+        it->second.bytes += static_cast<int64_t>(table.encrypted.size());
+        it->second.encrypted.emplace(std::move(table.name), std::move(table.encrypted));
     }
     return it->second;
 }
@@ -90,13 +59,8 @@ platform::Task<void> Nothing() {
     co_return;
 }
 
-void Quiet() {
-    static const bool quiet = (platform::Log::SetCapture([](platform::LogOutput, std::string_view) {}), true);
-    (void)quiet;
-}
-
 void BM_LoadPass(benchmark::State& state) {
-    Quiet();
+    bench::QuietLog();
     const Assets& assets = ContentAssets(static_cast<int>(state.range(0)));
     platform::FrameLoop loop;
     platform::FrameLoop::Scope scope(loop);

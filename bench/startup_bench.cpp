@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -26,7 +25,6 @@
 #include "app/services/asset_policy.h"
 #include "app/services/build_settings.h"
 #include "app/title/title_scene.h"
-#include "core/json_helper.h"
 #include "core/nls.h"
 #include "core/table_data_encryptor.h"
 #include "data/game_data_loader_async.h"
@@ -36,13 +34,12 @@
 #include "platform/config.h"
 #include "platform/device/device.h"
 #include "platform/http/http_client.h"
-#include "platform/json/json.h"
-#include "platform/log.h"
 #include "platform/services/game_services.h"
 #include "platform/services/signed_code.h"
 #include "platform/settings/stored_settings.h"
 #include "platform/ui/headless_driver.h"
 #include "platform/ui/node.h"
+#include "support/sample_tables.h"
 #include "support/server_process.h"
 #include "ui/dialogs/select_character_dialog.h"
 #include "ui/dialogs/select_scenario_dialog.h"
@@ -52,11 +49,6 @@ namespace {
 
 using namespace qel;
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void WriteFile(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
@@ -76,23 +68,6 @@ platform::Config& TheConfig() {
     return platform::Config::Current();
 }
 
-// Every table of the content with its rows repeated `scale` times; the copies get ids of their own.
-std::string Scale(const std::string& text, int scale) {
-    if (scale == 1) return text;
-    const Json rows = platform::json::Parse(text);
-    if (!rows.is_array()) return text;
-    Json scaled = Json::array();
-    for (int copy = 0; copy < scale; ++copy) {
-        int index = 0;
-        for (Json row : rows) {
-            if (copy > 0 && row.is_object() && row.contains("Id")) row["Id"] = 1'500'000'000 + copy * 100'000 + index;
-            scaled.push_back(std::move(row));
-            ++index;
-        }
-    }
-    return platform::json::Dump(scaled);
-}
-
 // The packed assets with every table scaled, as the server serves them; plain texts beside.
 struct Content {
     fs::path directory;
@@ -109,16 +84,11 @@ const Content& ContentOf(int scale) {
     if (!packed) throw std::runtime_error("the packed assets are missing");
     content.directory = MakeDirectory("qel-startup-assets");
     fs::copy(*packed, content.directory, fs::copy_options::recursive);
-    const TableDataEncryptor encryptor(TheConfig());
-    for (const auto& entry : fs::directory_iterator(QEL_SOURCE_DIR "/content/tables")) {
-        if (entry.path().extension() != ".json") continue;
-        const std::string name = entry.path().stem().string();
-        std::string text = Scale(JsonHelper::RemoveLineComment(ReadFile(entry.path())), scale);
-        auto cipher = encryptor.Encrypt(text);
-        if (!cipher) throw std::runtime_error("the content does not encrypt");
-        if (scale > 1) WriteFile(content.directory / "Assets/AssetDatabase/Tables" / (name + ".json.txt"), *cipher);
-        content.plain.emplace(name, std::move(text));
-        content.encrypted.emplace(name, std::move(*cipher));
+    const fs::path tables = content.directory / "Assets/AssetDatabase/Tables";
+    for (auto& table : bench::ScaledSampleTables(TableDataEncryptor(TheConfig()), scale)) {
+        if (scale > 1) WriteFile(tables / (table.name + ".json.txt"), table.encrypted);
+        content.plain.emplace(table.name, std::move(table.plain));
+        content.encrypted.emplace(std::move(table.name), std::move(table.encrypted));
     }
     return content;
 }
@@ -128,11 +98,6 @@ test::ServerProcess& ServerFor(int scale) {
     auto& server = servers[scale];
     if (!server) server = std::make_unique<test::ServerProcess>(test::ServerProcess::Options().WithAssets(ContentOf(scale).directory));
     return *server;
-}
-
-void Quiet() {
-    static const bool quiet = (platform::Log::SetCapture([](platform::LogOutput, std::string_view) {}), true);
-    (void)quiet;
 }
 
 // One process start: a device, settings and a download cache of its own, nothing held.
@@ -257,7 +222,7 @@ Phases StartOnce(test::ServerProcess& server, Until until = Until::MainScreen) {
 }
 
 void BM_StartUp(benchmark::State& state) {
-    Quiet();
+    bench::QuietLog();
     const int scale = static_cast<int>(state.range(0));
     test::ServerProcess& server = ServerFor(scale);
     Phases sum;
@@ -279,7 +244,7 @@ BENCHMARK(BM_StartUp)->Arg(1)->Arg(100)->UseManualTime()->Unit(benchmark::kMilli
 // From nothing to the first event of a new run; main_screen_ms is the part up to the main screen, and
 // heap_bytes_per_frame_at_rest what 600 frames of the waiting event add to the heap in use (glibc).
 void BM_StartUpToFirstEvent(benchmark::State& state) {
-    Quiet();
+    bench::QuietLog();
     const int scale = static_cast<int>(state.range(0));
     test::ServerProcess& server = ServerFor(scale);
     double mainScreen = 0;
@@ -327,7 +292,7 @@ platform::Task<void> Deliver(const Content* content, std::string dataName, DataL
 
 // Reading every table from its plain JSON: the data loader's pass without decryption.
 void BM_ParseTables(benchmark::State& state) {
-    Quiet();
+    bench::QuietLog();
     const Content& content = ContentOf(static_cast<int>(state.range(0)));
     platform::FrameLoop loop;
     platform::FrameLoop::Scope scope(loop);

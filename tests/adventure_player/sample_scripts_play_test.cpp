@@ -11,9 +11,9 @@
 #include "app/services/localization_manager.h"
 #include "core/nls.h"
 #include "data/stage_event.h"
-#include "platform/task/awaitables.h"
 #include "platform/term/terminal_driver.h"
 #include "support/sample_content.h"
+#include "support/sample_script_play.h"
 
 namespace qel::Vrel::Game::Data::StageEventSystem {
 namespace {
@@ -23,47 +23,20 @@ namespace GD = GameCommon::Data;
 
 using qel::testing::ReadFile;
 
-platform::Task<FightOutcome> WinUnhurt(std::shared_ptr<BattleContext> battle) {
-    co_await platform::NextFrame();
-    FightOutcome outcome;
-    outcome.Hp = battle->Player->GetHp();
-    co_return outcome;
-}
-
-platform::Task<std::optional<RewardGoods>> TakeNothing() {
-    co_await platform::NextFrame();
-    co_return std::nullopt;
-}
-
 // The sample game's tables and texts, as the game loads them.
 class SampleScriptsPlayTest : public qel::testing::SampleGameDataTest {
   protected:
     void SetUp() override {
-        NlsScript::SetTextLoader([](std::string name) -> platform::Task<std::optional<std::string>> {
-            const fs::path file = fs::path(QEL_SOURCE_DIR) / "content/localization" / name;
-            std::optional<std::string> text;
-            if (fs::exists(file)) text = ReadFile(file);
-            co_return text;
-        });
+        qel::testing::LoadScriptTextsFromSampleContent();
         auto language = NlsScript::SetLanguage(LanguageCode::Korean, /*force=*/true);
         term.Ui().StepFrames(2);
-        services.RunFight = [](std::shared_ptr<BattleContext> battle) { return WinUnhurt(std::move(battle)); };
-        services.SelectReward = [](std::shared_ptr<const GD::Reward>, AdventureContext&, EventContext&) {
-            return TakeNothing();
-        };
-        services.HasIllust = [](const std::string&, const std::string&) { return true; };
+        qel::testing::StubFightsAndRewards(services);
     }
     void TearDown() override { NlsScript::Reset(); }
 
-    // A fresh run at full health inside the event.
+    // A fresh run at full health with 100 gold inside the event.
     void NewRun(int32_t eventId) {
-        game.AdventureContext = std::make_shared<AdventureContext>();
-        game.StageContext = std::make_shared<StageContext>();
-        game.EventContext = std::make_shared<EventContext>();
-        game.Link();
-        game.AdventureContext->Act = 1;
-        game.AdventureContext->FateLevel = 1;
-        game.AdventureContext->GainGoods(GD::Goods::MakeValue(GD::Value::TableId::MaxHp, 100));
+        qel::testing::NewRunAtFullHealth(game);
         game.AdventureContext->GainGoods(GD::Goods::MakeValue(GD::Value::TableId::Gold, 100));
         game.EventContext->Current = GD::StageEventAlias(GD::StageEvent::Table()->TryGet(eventId));
     }
@@ -76,15 +49,7 @@ class SampleScriptsPlayTest : public qel::testing::SampleGameDataTest {
                 ui.Click(player.NextButton().Path());
                 continue;
             }
-            for (auto* choice : player.Stage().GetComponentsInChildren<ChoiceScriptActor>()) {
-                if (choice->Decided()) continue;
-                for (const auto& button : choice->Buttons()) {
-                    if (button && button->Judge()) {
-                        choice->MakeDecision(*button.Get());
-                        break;
-                    }
-                }
-            }
+            qel::testing::TakeFirstPossibleChoices(player);
             ui.StepFrames(1);
         }
         return playing.IsDone();

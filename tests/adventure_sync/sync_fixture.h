@@ -10,8 +10,6 @@
 #include <chrono>
 #include <deque>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -39,10 +37,10 @@
 #include "protocol/http_connection.h"
 #include "protocol/message/pc_user_context_change.h"
 #include "protocol/message/pc_user_context_overwrite.h"
-#include "protocol/message/pq_login.h"
 #include "protocol/message/pr_login.h"
 #include "protocol/server_end_point_data.h"
-#include "protocol/sign_up_result.h"
+#include "support/loopback_sign_in.h"
+#include "support/sample_files.h"
 #include "support/server_process.h"
 #include "ui/message_box.h"
 #include "ui/ui_dialog_canvas.h"
@@ -99,12 +97,7 @@ class SyncTest : public qel::testing::AppTest {
 
     static void SetUpTestSuite() {
         designLoader = new GameDataLoader();
-        designLoader->OnLoad = [](const std::string& dataName) -> DataLoader::Datum {
-            const auto file = std::filesystem::path(QEL_SOURCE_DIR) / "content/tables" / (dataName + ".json");
-            if (!std::filesystem::exists(file)) return {};
-            std::ifstream in(file, std::ios::binary);
-            return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        };
+        designLoader->OnLoad = qel::testing::SampleTableDatum;
         ASSERT_TRUE(designLoader->Load(/*delayedLoad=*/false));
     }
     static void TearDownTestSuite() {
@@ -150,40 +143,24 @@ class SyncTest : public qel::testing::AppTest {
         options.WithAssets(*assets);
         if (!faults.empty()) options.WithFaults(faults);
         server = std::make_unique<qel::test::ServerProcess>(options);
-        config.SetOverride("serverEndPoints.Localhost.host", "127.0.0.1");
-        config.SetOverride("serverEndPoints.Localhost.port", std::to_string(server->Port()));
-        endPoint = std::make_shared<ServerEndPointData>(/*allowElevation=*/false, "Localhost", 10, config);
-        std::optional<bool> loaded;
-        auto task = endPoint->ProcessLoadServiceConfig([&](bool ok, std::optional<std::string>) { loaded = ok; }, http);
-        Pump([&] { return task.IsDone(); });
-        ASSERT_TRUE(loaded.value_or(false));
-        connection = std::make_shared<HttpConnection>(endPoint, connectionTasks, http, "Android", "0.1.0");
-        communicator.SetPacketSender(connection);
-        G::SetComm(&communicator);
-        auto signUp = communicator.SignUp();
-        Pump([&] { return signUp.IsDone(); });
-        const SignUpResult result = std::move(signUp).Result();
-        ASSERT_TRUE(result.Succeeded() && result.Token());
-        guest = *result.Token();
+        const auto token = qel::test::ConnectAndSignUpGuest(
+            {config, http, connectionTasks, endPoint, connection, communicator}, server->Port(), Pumping());
+        ASSERT_TRUE(token);
+        guest = *token;
         Login();
     }
 
     // A login as at a new start: the keeper holds the server's account afterwards.
     void Login() {
         G::RemoteKeeper().SetTrackableUserContext(nullptr);
-        auto login = std::make_shared<gcm::PqLogin>();
-        login->AuthType = gcm::AuthType::Guest;
-        login->AuthToken = guest;
-        login->LinkedGuestAuthToken = guest;
-        ASSERT_EQ(Send(login), 1);
+        ASSERT_EQ(qel::test::LoginAsGuest(guest, Pumping()), 1);
         ASSERT_TRUE(G::RemoteKeeper().HasUserContext());
     }
 
-    int32_t Send(MessagePtr message) {
-        auto call = std::make_shared<Communicator::Call>(std::move(message), std::nullopt, 10);
-        auto task = G::ChannelSend(call);
-        Pump([&] { return task.IsDone(); });
-        return call->Reply() ? call->Reply()->Code : 0;
+    int32_t Send(MessagePtr message) { return qel::test::SendOnChannel(std::move(message), Pumping()); }
+
+    qel::test::PumpUntil Pumping() {
+        return [this](const std::function<bool()>& done) { Pump(done); };
     }
 
     // Steps frames while the network is waited for, answering every box that has buttons from the script

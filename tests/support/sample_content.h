@@ -5,9 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "data/character.h"
@@ -19,23 +16,9 @@
 #include "data/status_effect.h"
 #include "data/table_list.h"
 #include "data/table_type.h"
+#include "support/sample_files.h"
 
 namespace qel::testing {
-
-inline std::filesystem::path SampleContent() {
-    return std::filesystem::path(QEL_SOURCE_DIR) / "content";
-}
-
-// The whole file; empty when it cannot be read.
-inline std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// content/tables/<name>.json.
-inline std::string ReadSampleTable(const std::string& name) {
-    return ReadFile(SampleContent() / "tables" / (name + ".json"));
-}
 
 // The rows a battle reads: status effects (with their stack-down lists), skills, emblems, monsters
 // and characters.
@@ -55,11 +38,7 @@ class SampleGameDataTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         loader = new GameDataLoader();
-        loader->OnLoad = [](const std::string& dataName) -> DataLoader::Datum {
-            const std::filesystem::path file = SampleContent() / "tables" / (dataName + ".json");
-            if (!std::filesystem::exists(file)) return {};
-            return ReadFile(file);
-        };
+        loader->OnLoad = SampleTableDatum;
         ASSERT_TRUE(loader->Load(/*delayedLoad=*/false));
     }
     static void TearDownTestSuite() {

@@ -24,10 +24,9 @@
 #include "protocol/communicator.h"
 #include "protocol/http_connection.h"
 #include "protocol/message/pq_enter_shop.h"
-#include "protocol/message/pq_login.h"
 #include "protocol/server_end_point_data.h"
-#include "protocol/sign_up_result.h"
 #include "support/login_keeping_game.h"
+#include "support/loopback_sign_in.h"
 #include "support/server_process.h"
 #include "ui/dialog_fixture.h"
 #include "ui/dialogs/select_reward_dialog.h"
@@ -85,43 +84,22 @@ class SelectRewardLoopbackTest : public testing::DialogTest {
         options.WithAssets(*assets);
         if (!faults.empty()) options.WithFaults(R"({"rules": [)" + faults + "]}");
         server = std::make_unique<test::ServerProcess>(std::move(options));
-        config = platform::Config::LoadFile(test::ServerProcess::ConfigFile());
-        config.SetOverride("serverEndPoints.Localhost.host", "127.0.0.1");
-        config.SetOverride("serverEndPoints.Localhost.port", std::to_string(server->Port()));
-        endPoint = std::make_shared<ServerEndPointData>(/*allowElevation=*/false, "Localhost", 10, config);
         globals = &platform::ui::Node::Create("Globals");
         G::SetApplicationComponent(&globals->AddComponent<ApplicationComponent>());
         game = &globals->AddComponent<test::LoginKeepingGame>();
         G::SetGameComponent(game);
 
-        std::optional<bool> loaded;
-        auto loading =
-            endPoint->ProcessLoadServiceConfig([&](bool ok, std::optional<std::string>) { loaded = ok; }, http);
-        Pump([&] { return loading.IsDone(); });
-        ASSERT_TRUE(loaded.value_or(false));
-        connection = std::make_shared<HttpConnection>(endPoint, owner, http, "Android", "0.1.0");
-        communicator.SetPacketSender(connection);
-        G::SetComm(&communicator);
-        auto signUp = communicator.SignUp();
-        Pump([&] { return signUp.IsDone(); });
-        const SignUpResult result = std::move(signUp).Result();
-        ASSERT_TRUE(result.Succeeded() && result.Token());
-        guest = *result.Token();
+        config = platform::Config::LoadFile(test::ServerProcess::ConfigFile());
+        const auto token = test::ConnectAndSignUpGuest({config, http, owner, endPoint, connection, communicator},
+                                                       server->Port(), Pumping());
+        ASSERT_TRUE(token);
+        guest = *token;
         ASSERT_EQ(Login(), 1);
     }
 
-    int32_t Login() {
-        auto login = std::make_shared<gcm::PqLogin>();
-        login->AuthType = gcm::AuthType::Guest;
-        login->AuthToken = guest;
-        login->LinkedGuestAuthToken = guest;
-        return Send(login);
-    }
-    int32_t Send(Pellan::Core::Message::MessagePtr message) {
-        auto call = std::make_shared<Communicator::Call>(std::move(message), std::nullopt, 10);
-        auto sending = G::ChannelSend(call);
-        Pump([&] { return sending.IsDone(); });
-        return call->Reply() ? call->Reply()->Code : 0;
+    int32_t Login() { return test::LoginAsGuest(guest, Pumping()); }
+    test::PumpUntil Pumping() {
+        return [this](const std::function<bool()>& done) { Pump(done); };
     }
     // The gems of the server's own copy, read through a new login.
     int64_t ServerGems() {
