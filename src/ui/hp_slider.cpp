@@ -1,5 +1,6 @@
 #include "ui/hp_slider.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -20,8 +21,24 @@ void HpSlider::Init(float maxHp) {
 
 void HpSlider::Reset(float hp, float maxHp) {
     if (maxHp > _maxHp) ShowEffectMaxHPIncreased();
+    const bool maxChanged = !HPNotChangedSignificantly(_maxHp, maxHp);
     _maxHp = maxHp;
+    // Hp stops at an unchanged value, which would leave the bars and numbers on the old maximum.
+    if (maxChanged && HPNotChangedSignificantly(_hp, hp)) {
+        ShowNewMaximum();
+        return;
+    }
     Hp(hp);
+}
+
+void HpSlider::ShowNewMaximum() {
+    if (_hpAnimation.IsActive()) _hpAnimation.Kill();
+    if (_hpDeltaAnimation.IsActive()) _hpDeltaAnimation.Kill();
+    const float end = Ratio();
+    for (platform::ui::Image* bar : {_hpBar.Get(), _hpBarDelta.Get()})
+        if (bar != nullptr) bar->SetFillAmount(end);
+    UpdateText();
+    DrawLine();
 }
 
 bool HpSlider::HPNotChangedSignificantly(float a, float b) {
@@ -39,6 +56,7 @@ void HpSlider::Hp(float value) {
     if (HPNotChangedSignificantly(old, value)) return;
     AnimateBars(old);
     UpdateText();
+    DrawLine();
 }
 
 void HpSlider::AnimateBars(float old) {
@@ -47,6 +65,8 @@ void HpSlider::AnimateBars(float old) {
     const float end = Ratio();
     const float change = _maxHp > 0 ? std::fabs((_hp - old) / _maxHp) : 0.0f;
     if (change < 0.001f) {
+        // A main-bar animation still running would carry the bar on to its older end.
+        if (_hpAnimation.IsActive()) _hpAnimation.Kill();
         if (bar != nullptr) bar->SetFillAmount(end);
         return;
     }
@@ -74,6 +94,45 @@ void HpSlider::UpdateText() {
     if (!_overflowPercent && shown > 100) shown = 100;
     if (front != nullptr) front->SetText(Format("{0:###0}", shown));
     if (rear != nullptr) rear->SetText("%");
+}
+
+std::string HpSlider::Line() const {
+    const platform::ui::Image* bar = _hpBar.Get();
+    const platform::ui::Image* delta = _hpBarDelta.Get();
+    const float main = bar != nullptr ? bar->FillAmount() : std::clamp(Ratio(), 0.0f, 1.0f);
+    // During a gain the trailing bar leads; either way the shaded cells are the recent change.
+    const float trail = delta != nullptr ? std::max(delta->FillAmount(), main) : main;
+    const int cells = std::max(_hpLineCells, 1);
+    const auto count = [cells](float fill) {
+        return static_cast<int>(std::lround(std::clamp(fill, 0.0f, 1.0f) * static_cast<float>(cells)));
+    };
+    const int full = count(main);
+    const int shaded = std::max(count(trail) - full, 0);
+    std::string line;
+    for (int i = 0; i < full; ++i) line += "█";
+    for (int i = 0; i < shaded; ++i) line += "▒";
+    if (full + shaded < cells) {
+        line += "<color=#FFFFFF80>";
+        for (int i = full + shaded; i < cells; ++i) line += "░";
+        line += "</color>";
+    }
+    line += Format(" {0}%", static_cast<int32_t>(std::lround(std::clamp(main, 0.0f, 1.0f) * 100)));
+    const platform::ui::Text* front = _hpFront.Get();
+    const platform::ui::Text* rear = _hpRear.Get();
+    if (front != nullptr || rear != nullptr) {
+        line += "  ";
+        line += _hpLineLabel;
+        if (front != nullptr) line += front->GetText();
+        if (rear != nullptr) line += rear->GetText();
+    }
+    return line;
+}
+
+void HpSlider::DrawLine() {
+    platform::ui::Text* text = _hpLine.Get();
+    if (text == nullptr) return;
+    std::string line = Line();
+    if (text->GetText() != line) text->SetText(std::move(line));
 }
 
 void HpSlider::ShowEffectMaxHPIncreased() {

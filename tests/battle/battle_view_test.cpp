@@ -444,6 +444,64 @@ TEST_F(BattleViewTest, StatusVisualsFollowTheirStatuses) {
     EXPECT_EQ(fighter._marks->GetText(), "");
 }
 
+// The fighter view as the battle screen builds it drives its HP slider: Init at set-up, Reset on every HP
+// step (a larger maximum plays the max-hp effect), a loss moves the main bar at once and the trailing bar
+// after it, a hit shakes the bar, and the numbers stop at 0.
+TEST_F(BattleViewTest, FighterViewDrivesItsHpSlider) {
+    auto& battle = platform::ui::ObjectTemplate<BattleView>(BattleView::kTemplateAddress).Instantiate(nullptr);
+    battle.GetNode().SetActive(true);
+    CombatEntryView& fighter = *battle._monsterView;
+    HpSlider& slider = *fighter._hpSlider;
+    const auto line = [&slider] { return slider._hpLine->PlainText(); };
+    const auto& bone = CombatEntryBoneContainer::Bone::Empty();
+
+    fighter.Init("슬라임", "slime", bone, 40, false, GameCommon::Data::ClassType::None);
+    EXPECT_EQ(slider.MaxHp(), 40);
+    EXPECT_EQ(slider.Hp(), 0);
+    fighter.ResetHp(40, 40);
+    ui.StepSeconds(1.5);
+    EXPECT_EQ(line(), "██████████ 100%  체력 40/40");
+    EXPECT_EQ(fighter.MaxHp(), 40);
+
+    fighter.ResetHp(20, 40);
+    ui.StepSeconds(0.3);
+    EXPECT_EQ(line(), "█████▒▒▒▒▒ 50%  체력 20/40");
+    ui.StepSeconds(1.2);
+    EXPECT_EQ(line(), "█████░░░░░ 50%  체력 20/40");
+
+    // A hit shakes the bar; it comes back to where it rests.
+    const platform::ui::Vec3 rest = slider.GetNode().LocalPosition();
+    fighter.SetState(EntryViewState::Damaged, 20, false);
+    ui.StepFrames(3);
+    EXPECT_NE(slider.GetNode().LocalPosition().x, rest.x);
+    ui.StepSeconds(0.5);
+    EXPECT_EQ(slider.GetNode().LocalPosition().x, rest.x);
+
+    // A finishing blow takes HP below 0, as the controller reports it twice.
+    fighter.ResetHp(-8, 40);
+    ui.StepFrames(1);
+    fighter.ResetHp(-8, 40);
+    ui.StepSeconds(1.5);
+    EXPECT_EQ(line(), "░░░░░░░░░░ 0%  체력 0/40");
+
+    // A larger maximum plays the effect (the slider swells and settles); a smaller one does not.
+    fighter.ResetHp(30, 60);
+    EXPECT_FLOAT_EQ(slider.GetNode().LocalScale().x, 1.05f);
+    EXPECT_EQ(fighter.MaxHp(), 60);
+    ui.StepSeconds(2.5);
+    EXPECT_FLOAT_EQ(slider.GetNode().LocalScale().x, 1);
+    fighter.ResetHp(30, 50);
+    EXPECT_FLOAT_EQ(slider.GetNode().LocalScale().x, 1);
+    ui.StepSeconds(1.5);
+    EXPECT_EQ(line(), "██████░░░░ 60%  체력 30/50");
+
+    // The next battle starts the slider again from its new maximum.
+    fighter.Init("늑대", "wolf", bone, 90, false, GameCommon::Data::ClassType::None);
+    EXPECT_EQ(slider.MaxHp(), 90);
+    EXPECT_EQ(slider.Hp(), 0);
+    battle.GetNode().DestroyImmediate();
+}
+
 // One scripted battle on the real screen, traced frame by frame as what changed: the fighters' motions,
 // counters, HP, status marks, material values and particles, the sounds, the cards, the history and the
 // turn label. A change in what the screen does shows in the diff.
@@ -465,7 +523,7 @@ TEST_F(BattleViewTest, ScreenTraceOfAScriptedBattleMatchesTheGoldenFile) {
             const std::string f = side;
             now[f + " motion"] = fighter->_motion->GetText();
             now[f + " counter"] = fighter->_counter->GetText();
-            now[f + " hp"] = fighter->_hpText->GetText();
+            now[f + " hp"] = fighter->_hpSlider->_hpLine->Parsed().plain;
             now[f + " marks"] = fighter->_marks->GetText();
             std::string particles;
             for (const auto& name : fighter->_entryViewIllustEffect->Shown()) particles += " " + name;

@@ -120,8 +120,60 @@ TEST(HpSliderTest, BarsAnimateLossesAndSmallChangesMoveAtOnce) {
     s.slider->Reset(40, 200);
     EXPECT_EQ(glow.PlayCount(), 1);
     EXPECT_FLOAT_EQ(s.slider->GetNode().LocalScale().x, 1.05f);
+    // The same hp of a new maximum: both bars and the numbers follow it at once.
+    s.slider->_useFraction = true;
+    s.slider->Reset(40, 50);
+    EXPECT_EQ(s.Shown(), "40/50");
+    EXPECT_FLOAT_EQ(s.bar->FillAmount(), 0.8f);
+    EXPECT_FLOAT_EQ(s.delta->FillAmount(), 0.8f);
     EXPECT_TRUE(HpSlider::HPNotChangedSignificantly(1, 1));
     EXPECT_FALSE(HpSlider::HPNotChangedSignificantly(1, std::nextafter(1.0f, 2.0f)));
+}
+
+// The terminal's line: the main bar's cells full, the part the trailing bar still covers in a lighter shade,
+// the rest faint; then the label and the numbers.
+TEST(HpSliderTest, LineDrawsBothBarsAndTheNumbers) {
+    Slider s;
+    Text& line = s.slider->GetNode().AddChild("Line").AddComponent<Text>();
+    s.slider->_hpLine = &line;
+    s.slider->_useFraction = true;
+    s.slider->_hpLineLabel = "체력 ";
+    s.slider->Init(100);
+    s.slider->Hp(100);
+    s.ui.StepSeconds(1.5);
+    EXPECT_EQ(line.PlainText(), "██████████ 100%  체력 100/100");
+
+    // A loss: the lost part stays shaded until the trailing bar follows.
+    s.slider->Hp(60);
+    EXPECT_EQ(line.PlainText(), "██████████ 100%  체력 60/100");
+    s.ui.StepSeconds(0.3);
+    EXPECT_EQ(line.PlainText(), "██████▒▒▒▒ 60%  체력 60/100");
+    s.ui.StepSeconds(1.2);
+    EXPECT_EQ(line.PlainText(), "██████░░░░ 60%  체력 60/100");
+    EXPECT_EQ(line.GetText(), "██████<color=#FFFFFF80>░░░░</color> 60%  체력 60/100");
+    // A gain: the trailing bar leads, the main bar fills in after it.
+    s.slider->Hp(80);
+    s.ui.StepSeconds(0.3);
+    EXPECT_EQ(line.PlainText(), "██████▒▒░░ 60%  체력 80/100");
+    s.ui.StepSeconds(1.2);
+    EXPECT_EQ(line.PlainText(), "████████░░ 80%  체력 80/100");
+}
+
+// A value given again below 0, while the loss to 0 still animates: the main bar stays at 0 rather than
+// being carried back up by the running animation.
+TEST(HpSliderTest, AnImmediateMoveStopsTheRunningMainBarAnimation) {
+    Slider s;
+    s.slider->Init(40);
+    s.slider->Hp(4);
+    s.ui.StepSeconds(1.5);
+    s.slider->Hp(0);
+    s.ui.StepFrames(1);
+    s.slider->Hp(-8);
+    for (int frame = 0; frame < 30; ++frame) {
+        s.ui.StepFrames(1);
+        ASSERT_EQ(s.bar->FillAmount(), 0) << frame;
+    }
+    EXPECT_EQ(s.Shown(), "0%");
 }
 
 TEST(WidgetsTest, ButtonSoundsLocalisedTextsAndTheTutorialLink) {

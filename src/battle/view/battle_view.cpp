@@ -22,6 +22,25 @@ namespace {
 // The narrowest a fighter's column may be: two fit side by side from about 100 columns on.
 constexpr int kFighterColumnWidth = 44;
 
+// The terminal draws the slider as one line; its bars and number texts only hold the values.
+HpSlider& BuildHpSlider(const ui::TemplateBuilder& parent) {
+    ui::TemplateBuilder row = parent.AddRow("HpSlider");
+    auto& slider = row.Add<HpSlider>();
+    // A finishing blow takes HP below 0; the numbers stop at 0.
+    slider._allowNegative = false;
+    slider._useFraction = true;
+    slider._hpLineLabel = "체력 ";
+    slider._hpBar = &row.AddBar("Bar", 1);
+    slider._hpBarDelta = &row.AddBar("BarDelta", 1);
+    slider._hpFront = &row.AddText("Front");
+    slider._hpRear = &row.AddText("Rear");
+    for (ui::Component* held : std::initializer_list<ui::Component*>{slider._hpBar.Get(), slider._hpBarDelta.Get(),
+                                                                     slider._hpFront.Get(), slider._hpRear.Get()})
+        held->SetEnabled(false);
+    slider._hpLine = &row.AddText("Line");
+    return slider;
+}
+
 CombatEntryView& BuildFighter(const ui::TemplateBuilder& parent, const std::string& name,
                               ui::WeakRef<ui::Text>& statusLine, ui::WeakRef<ui::Text>& cursor) {
     ui::TemplateBuilder fighter = parent.AddColumn(name);
@@ -29,8 +48,7 @@ CombatEntryView& BuildFighter(const ui::TemplateBuilder& parent, const std::stri
     ui::TemplateBuilder head = fighter.AddRow("Head", 1);
     cursor = &head.AddText("Cursor");
     view._name = &head.AddText("Name");
-    view._hpBar = &head.AddBar("Bar", 1);
-    view._hpText = &head.AddText("Numbers");
+    view._hpSlider = &BuildHpSlider(head);
     view._counter = &head.AddText("Counter");
     ui::TemplateBuilder body = fighter.AddRow("Body", 2);
     view._illust = &body.AddImage("Picture");

@@ -81,6 +81,11 @@ void CombatEntryView::Init(const std::string& name, const std::string& picture, 
             node->SetLocalScale({part->Scale[0], part->Scale[1], part->Scale[2]});
         }
     }
+    // _maxhp waits for ResetHp, which the controller calls before any state with a value.
+    if (auto* slider = _hpSlider.Get()) {
+        slider->Init(static_cast<float>(maxHp));
+        _originPosHPSlider = slider->GetNode().LocalPosition();
+    }
     if (auto* effect = _entryViewIllustEffect.Get(); effect != nullptr && _headTf && _centerTf && _weaponTf)
         effect->init(*_headTf, *_centerTf, *_weaponTf);
     _evadeValue = _concealValue = _alterEgoValue = 0;
@@ -88,8 +93,6 @@ void CombatEntryView::Init(const std::string& name, const std::string& picture, 
     _isPlayer = isPlayer;
     _classType = classType;
     _myState = EntryViewState::None;
-    _hp = maxHp;
-    _maxhp = maxHp;
     _statusMarks.clear();
     _lethargy.Stop();
     _onLethargyTask = false;
@@ -134,7 +137,12 @@ std::string CombatEntryView::SoundOf(EntryViewState state) const {
 
 void CombatEntryView::SetState(EntryViewState state, int32_t value, bool isCritical) {
     if (state != EntryViewState::OnTurn) _myState = state;
+    HpSlider* slider = _hpSlider.Get();
+    if (slider != nullptr) slider->GetNode().SetLocalPosition(_originPosHPSlider);
     const float strength = ShakeStrength(value, _maxhp);
+    const auto shakeHpBar = [slider, strength] {
+        if (slider != nullptr) platform::ui::Shake(slider->GetNode(), 0.3, strength / 5 + 1, 10, 90, true);
+    };
     switch (state) {
         case EntryViewState::OnStart:
         case EntryViewState::Revived:
@@ -160,10 +168,12 @@ void CombatEntryView::SetState(EntryViewState state, int32_t value, bool isCriti
             break;
         case EntryViewState::Damaged:
             ShowMotion("■ 붉은 번쩍임", 0.5);
+            shakeHpBar();
             ShowCounter(value, isCritical ? CounterType::CriticalDamage : CounterType::Damage);
             break;
         case EntryViewState::DamagedByStatus:
             ShowMotion("■ 붉은 번쩍임", 0.5);
+            shakeHpBar();
             ShowCounter(value, CounterType::StateDamage);
             break;
         case EntryViewState::Healed:
@@ -335,9 +345,12 @@ void CombatEntryView::OnDisable() {
 }
 
 void CombatEntryView::ResetHp(int32_t hp, int32_t maxHp) {
-    _hp = hp;
     _maxhp = maxHp;
-    Refresh();
+    if (auto* slider = _hpSlider.Get()) slider->Reset(static_cast<float>(hp), static_cast<float>(maxHp));
+}
+
+void CombatEntryView::SetHp(int32_t hp) {
+    if (auto* slider = _hpSlider.Get()) slider->Hp(static_cast<float>(hp));
 }
 
 void CombatEntryView::ShowCounter(int32_t value, CounterType type) {
@@ -379,11 +392,6 @@ platform::Task<> CombatEntryView::ClearAfter(platform::ui::WeakRef<platform::ui:
 }
 
 void CombatEntryView::Refresh() {
-    if (auto* bar = _hpBar.Get())
-        bar->SetFillAmount(_maxhp > 0 ? std::clamp(static_cast<float>(_hp) / static_cast<float>(_maxhp), 0.0f, 1.0f)
-                                      : 0);
-    // A finishing blow takes HP below 0; the numbers stop at 0.
-    if (auto* text = _hpText.Get()) text->SetText(Format("체력 {0}/{1}", std::max(_hp, 0), _maxhp));
     if (auto* text = _marks.Get()) {
         std::string marks;
         if (StateEffects) {

@@ -1,6 +1,6 @@
 #pragma once
 
-// One fighter on the battle screen: its panel (name in the top edge, picture key, HP bar with numbers),
+// One fighter on the battle screen: its panel (name in the top edge, picture key, HP slider with numbers),
 // a line of status marks, a short-lived counter beside the bar and a mark of what its animation does to
 // the picture (a shake, a flash, a fade). In the terminal a tween shows as that mark for its duration.
 
@@ -16,6 +16,7 @@
 #include "platform/ui/material.h"
 #include "platform/ui/object.h"
 #include "platform/ui/text.h"
+#include "ui/hp_slider.h"
 
 namespace qel {
 
@@ -26,8 +27,7 @@ class CombatEntryView : public platform::ui::Component, public IFighterView {
     // Bound by the template.
     platform::ui::WeakRef<platform::ui::Text> _name;
     platform::ui::WeakRef<platform::ui::Image> _illust;
-    platform::ui::WeakRef<platform::ui::Image> _hpBar;
-    platform::ui::WeakRef<platform::ui::Text> _hpText;
+    platform::ui::WeakRef<HpSlider> _hpSlider;
     platform::ui::WeakRef<platform::ui::Text> _counter;
     platform::ui::WeakRef<platform::ui::Text> _motion;
     platform::ui::WeakRef<platform::ui::Text> _marks;
@@ -51,7 +51,9 @@ class CombatEntryView : public platform::ui::Component, public IFighterView {
     void EmblemActivate(int32_t id) override;
     void SetStatus(const GameCommon::Data::StatusEffect& status, TrackableDictionaryOperation operation,
                    int32_t stacks) override;
+    // _maxhp takes the new maximum; the slider plays its max-hp effect when it grew.
     void ResetHp(int32_t hp, int32_t maxHp) override;
+    void SetHp(int32_t hp);
     void SetCardActivateAction(std::function<void(int32_t)> action) override {
         _cardActivateAction = std::move(action);
     }
@@ -66,7 +68,7 @@ class CombatEntryView : public platform::ui::Component, public IFighterView {
     EntryViewState State() const { return _myState; }
     bool LethargyShown() const { return _onLethargyTask; }
     const ICombatEntryBone* Bone() const { return _bone; }
-    int32_t Hp() const { return _hp; }
+    int32_t Hp() const { return _hpSlider ? static_cast<int32_t>(_hpSlider->Hp()) : 0; }
     int32_t MaxHp() const { return _maxhp; }
     // The picture's own material (none before the first Init).
     std::shared_ptr<platform::ui::Material> PictureMaterial() const;
@@ -86,7 +88,7 @@ class CombatEntryView : public platform::ui::Component, public IFighterView {
     GameCommon::Data::ClassType _classType = GameCommon::Data::ClassType::None;
     EntryViewState _myState = EntryViewState::None;
     int32_t _maxhp = 0;
-    int32_t _hp = 0;
+    platform::ui::Vec3 _originPosHPSlider{};
     const ICombatEntryBone* _bone = nullptr;
     std::function<void(int32_t)> _cardActivateAction;
     // Marks of held statuses, by status id, in the order they came.
