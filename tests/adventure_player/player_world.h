@@ -27,6 +27,7 @@
 #include "data/stage_event.h"
 #include "data/stage_event_flag.h"
 #include "data/value.h"
+#include "platform/audio/audio_sink.h"
 #include "platform/task/awaitables.h"
 #include "platform/ui/headless_driver.h"
 #include "platform/ui/node.h"
@@ -158,6 +159,9 @@ class PlayerWorld : public ::testing::Test {
     std::string StagePath(const std::string& path) const { return Stage()->Path() + "/" + path; }
     std::string TextOf(const std::string& path) const { return ui.ReadFullText(StagePath(path)).value_or("<none>"); }
 
+    // Before the scene: the typing clicks' sources go first.
+    platform::AudioSink sink;
+    platform::AudioSink::Scope sinkScope{sink};
     DesignTables tables;
     platform::ui::HeadlessDriver ui;
     std::string texts =

@@ -6,6 +6,7 @@
 #include "adventure/script_player/script_actors.h"
 #include "adventure_player/player_world.h"
 #include "app/services/localization_manager.h"
+#include "app/services/typewriter_sfx.h"
 #include "battle/battle_controller.h"
 #include "core/game_event.h"
 #include "core/nls.h"
@@ -305,6 +306,56 @@ TEST_F(ScriptPlayerTest, TextTypesAtThePaceAndATapHurriesIt) {
         ui.Click(player->NextButton().Path());
         ASSERT_TRUE(PlayToEnd());
         EXPECT_EQ(player->Result, PlayResult::Continue);
+    }
+}
+
+TEST_F(ScriptPlayerTest, TypedTextsClickAtMostEveryMinSoundDelayAndNotWithSoundEffectsOff) {
+    struct Switches final : IAudioConfig {
+        bool sfx = true;
+        bool BGM() const override { return true; }
+        bool SFX() const override { return sfx; }
+    };
+    for (const bool sfxOn : {true, false}) {
+        SCOPED_TRACE(sfxOn ? "sound effects on" : "sound effects off");
+        SetUp();
+        // A character every 0.05 s at the normal pace: every other one is past the least delay.
+        ui.SetFrameSeconds(0.01);
+        Start(R"({"Contents": [{"Text": "", "NlsOrder": 1}, {"Do": {"FateReward": 2}}]})");
+        const auto switches = std::make_shared<Switches>();
+        switches->sfx = sfxOn;
+        for (const char* label : {"Text/Body", "Do/Result"}) {
+            auto* clicks = StageChild(label)->GetComponent<TypewriterSFX>();
+            ASSERT_NE(clicks, nullptr) << label << " types without clicks";
+            clicks->SetAudioConfig(switches);
+        }
+        std::vector<double> times;
+        const uint64_t before = sink.LastSequence();
+        const auto collect = [&] {
+            times.clear();
+            for (const auto& event : sink.Record())
+                if (event.sequence > before && event.source == "TypewriterSFX" &&
+                    event.kind == platform::AudioEvent::Kind::Play)
+                    times.push_back(event.time);
+            return times.size();
+        };
+        auto* paragraph = StageChild("Text/Body")->GetComponent<platform::ui::Typewriter>();
+        ASSERT_TRUE(ui.StepUntil([&] { return paragraph->IsFinished(); }));
+        const size_t characters = paragraph->GetNode().GetComponent<platform::ui::Text>()->CharacterCount();
+        const size_t paragraphClicks = collect();
+        EXPECT_EQ(paragraphClicks, sfxOn ? (characters + 1) / 2 : 0u);
+        // The result types on after the next button shows.
+        ASSERT_TRUE(ui.StepUntil([this] { return player->NextButton().ActiveSelf(); }));
+        EXPECT_EQ(TextOf("Do/Result"), "\u3000+ 골드\n");
+        auto* result = StageChild("Do/Result")->GetComponent<platform::ui::Typewriter>();
+        ASSERT_TRUE(ui.StepUntil([&] { return result->IsFinished(); }));
+        if (sfxOn) {
+            EXPECT_GT(collect(), paragraphClicks) << "the result text clicks too";
+        } else {
+            EXPECT_EQ(collect(), 0u);
+        }
+        for (size_t i = 1; i < times.size(); ++i) EXPECT_GT(times[i] - times[i - 1], 0.07) << "click " << i;
+        ui.Click(player->NextButton().Path());
+        ASSERT_TRUE(PlayToEnd());
     }
 }
 

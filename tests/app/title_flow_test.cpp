@@ -10,9 +10,11 @@
 
 #include "app/achievement_manager.h"
 #include "app/services/device_config.h"
+#include "app/store/in_app_purchase_manager.h"
 #include "data/achievement.h"
 #include "platform/settings/stored_settings.h"
 #include "title_fixture.h"
+#include "ui/message_box.h"
 
 namespace qel {
 namespace {
@@ -144,6 +146,51 @@ INSTANTIATE_TEST_SUITE_P(
                       SignInCase{"EmptyCode", Mode::EmptyCode, 120, true, Authenticator::AuthType::Guest, true},
                       SignInCase{"NoAnswerWithinTheLimit", Mode::Silent, 1, true, Authenticator::AuthType::Guest,
                                  false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct PurchaseWarningCase {
+    const char* name;
+    Mode mode;
+    bool notice;
+    bool warned;
+};
+
+class PurchaseWarningTest : public TitleTest, public ::testing::WithParamInterface<PurchaseWarningCase> {};
+
+TEST_P(PurchaseWarningTest, OnlyAnAccountWithoutAPlatformLinkIsWarnedBeforePaying) {
+    const PurchaseWarningCase& c = GetParam();
+    UseServices(c.mode);
+    StartServer();
+    Launch();
+    UntilTitleStops();
+    if (c.notice) {
+        Answer("Ok");
+        UntilTitleStops();
+    }
+    ASSERT_TRUE(Title()->WaitingForTouch()) << ui.Dump();
+    InAppPurchaseManager* purchases = G::InAppPurchaseManager();
+    ASSERT_NE(purchases, nullptr);
+    auto exits = std::make_shared<int>(0);
+    purchases->Purchase(
+        500001, [](const InAppPurchaseManager::ShopProduct&) -> platform::Task<void> { co_return; }, [] {},
+        [](int32_t) {}, [exits] { ++*exits; });
+    Pump([this] { return ShownDialog<MessageBox>() != nullptr; });
+    MessageBox* box = ShownDialog<MessageBox>();
+    const std::string text = box->_message.Get() ? box->_message.Get()->GetText() : std::string();
+    if (!c.warned) {
+        EXPECT_EQ(text, "결제 중입니다...") << "a linked account goes straight to paying";
+        return;
+    }
+    EXPECT_EQ(text, "계정연동 없이 진행되는 결제입니다.\n(소실될 경우 복구가 불가능합니다.)\n계속하시겠습니까?");
+    box->ClickNo();
+    Pump([&] { return *exits == 1 && !purchases->IsPurchaseRunning(); });
+    EXPECT_EQ(ShownDialog<MessageBox>(), nullptr) << "no loading box after a no";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SignIns, PurchaseWarningTest,
+    ::testing::Values(PurchaseWarningCase{"PlatformSignIn", Mode::Success, false, false},
+                      PurchaseWarningCase{"Guest", Mode::Failure, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -36,13 +36,12 @@ TEST(MainScreenPurchaseTest, AGemPackFromTheShopButtonPaysForAGemPriceCharacter)
     }
     ASSERT_FALSE(shop.empty()) << screen.Capture();
 
-    // A guest is warned that the purchase is not tied to a linked account, then the simulated
-    // store asks for the product at its price.
+    // Signed in through the platform, the player is not warned about an unlinked account: the
+    // simulated store asks for the product at its price at once.
     screen.SendKeys("1");
-    ASSERT_FALSE(screen.WaitFor("계정연동 없이 진행되는 결제입니다.").empty()) << screen.Capture();
-    screen.SendKeys("y");
     const std::string store = screen.WaitFor("qel.gem.100");
     ASSERT_FALSE(store.empty()) << screen.Capture();
+    EXPECT_FALSE(Shows(store, "계정연동 없이")) << store;
     screen.SendKeys("1");
     ASSERT_FALSE(screen.WaitFor("보석 한 줌 구매를 완료했습니다.").empty()) << screen.Capture();
     screen.SendKeys("Enter");

@@ -47,13 +47,12 @@ TEST(ShopDemoTest, AGemPackIsBoughtThroughTheShopByKeys) {
         EXPECT_NE(screen.find("오늘 남은 개수 : 5"), std::string::npos) << screen;
         EXPECT_NE(screen.find("모험가 꾸러미"), std::string::npos) << screen;
 
-        // A guest pays without a linked account: warned first, then the store asks.
+        // Signed in through the platform, the player is not warned about an unlinked account: the
+        // store's own question comes at once, the product and its price.
         ui.SendKeys("1");
-        ASSERT_FALSE(ui.WaitFor("계정연동 없이 진행되는 결제입니다.", 300).empty()) << ui.Capture();
-        ui.SendKeys("y");
-        // The store's own question: the product and its price.
         screen = ui.WaitFor("qel.gem.100", 300);
         ASSERT_FALSE(screen.empty()) << ui.Capture();
+        EXPECT_EQ(screen.find("계정연동 없이"), std::string::npos) << screen;
         EXPECT_NE(screen.find("[1] 예"), std::string::npos) << screen;
         ui.SendKeys("1");
         screen = ui.WaitFor("보석 한 줌 구매를 완료했습니다.", 300);

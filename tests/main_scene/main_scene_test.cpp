@@ -13,6 +13,7 @@
 #include "adventure/stage_event_system/nls_script.h"
 #include "app/services/localization_manager.h"
 #include "core/nls.h"
+#include "data/character.h"
 #include "data/eid_maker.h"
 #include "data/game_rule.h"
 #include "data/pellan_support/difficulty.h"
@@ -27,6 +28,7 @@
 #include "ui/dialogs/monster_info_dialog.h"
 #include "ui/dialogs/shop_dialog.h"
 #include "userdata/trackable_user_statistics.h"
+#include "userdata/user_play_log_data.h"
 #include "userdata/vrel_user_extensions.h"
 
 namespace qel {
@@ -335,6 +337,41 @@ TEST_F(MainSceneTest, GivingUpStopsTheRunRecordsItAndRestarts) {
     UntilTitleStops();
     EXPECT_EQ(G::RemoteKeeper().TrackableUserContext()->Statistics()->PlayCount(), playCount + 1)
         << "the given-up run is recorded";
+}
+
+TEST_F(MainSceneTest, TheTenthQualifyingPlayLogOfAScenarioReportsItsGrade) {
+    StartToMainScreen();
+    // Nine won runs of the first scenario with a character the account owns: a mean of 905 with the
+    // give-up's 50 points, Gold.
+    const auto account = G::RemoteKeeper().TrackableUserContext();
+    const int32_t scenario = GD::EidMaker::Scenario(1);
+    ASSERT_GT(account->Characters()->Count(), 0);
+    int32_t owned = 0;
+    for (const auto& [id, character] : *account->Characters()) owned = id;
+    const auto characterClass = static_cast<int32_t>(GD::Character::Table()->TryGet(owned)->Class);
+    for (int32_t i = 0; i < 9; ++i)
+        account->PlayLogs()->Set(1000 + i, std::make_shared<Vrel::PellanSupport::GameCommon::Model::UserPlayLogData>(
+                                               10100910, characterClass, scenario, static_cast<int32_t>(Kind::Hard),
+                                               /*giveup=*/false));
+    const auto gradeReports = [this] {
+        std::vector<std::string> ids;
+        for (const auto& reported : services->ReportedAchievements())
+            if (reported.id.rfind("qel_dev_grade_", 0) == 0) ids.push_back(reported.id);
+        return ids;
+    };
+    ChooseFirstScenarioAndCharacter();
+    ASSERT_EQ(Game()->ScenarioTableId, scenario);
+    ASSERT_NE(Game()->Difficulty, Kind::Practice) << "a practice run records nothing";
+    Pump([this] { return Main()->AllowRestart(); });
+    EXPECT_TRUE(gradeReports().empty());
+
+    Main()->OnSettingsButtonClick();
+    ShownDialog<SettingDialog>()->OnRestartBtnClick();
+    Pump([this] { return Box() != nullptr; });
+    ClickBox(/*yes=*/true);
+    PlayUntil([this] { return loader.CurrentScreen() == "title"; });
+    ui.StepFrames(3);
+    EXPECT_EQ(gradeReports(), (std::vector<std::string>{"qel_dev_grade_2", "qel_dev_grade_3"}));
 }
 
 TEST_F(MainSceneTest, EscapeClosesAnOpenDialogAndOtherwiseAsksWhetherToQuit) {

@@ -29,6 +29,7 @@
 #include "data/pellan_support/fate_level.h"
 #include "data/pellan_support/shop_product.h"
 #include "data/scenario.h"
+#include "platform/audio/audio_sink.h"
 #include "platform/settings/stored_settings.h"
 #include "platform/term/terminal_driver.h"
 #include "platform/ui/template_builder.h"
@@ -255,6 +256,9 @@ class DialogsTest : public ::testing::Test {
     ScratchDir scratch;
     platform::StoredSettings settings;
     platform::StoredSettings::Scope settingsScope;
+    // Before the scene: sources of the dialogs go first.
+    platform::AudioSink sink;
+    platform::AudioSink::Scope sinkScope{sink};
     platform::term::TerminalDriver term;
     platform::ui::HeadlessDriver& ui = term.Ui();
     UiDialogManager manager;

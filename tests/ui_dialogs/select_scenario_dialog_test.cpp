@@ -205,6 +205,28 @@ TEST_F(SelectScenarioDialogTest, GemAndFateTextsFollowTheAccountAndTheHelpBoxExp
     EXPECT_NE(answers.Answered()[0].message.find("다음 레벨까지의 경험치 : 40/250"), std::string::npos);
 }
 
+TEST_F(SelectScenarioDialogTest, TheSynopsisClicksWhileItTypesAndNotWithSoundEffectsOff) {
+    for (const bool sfxOn : {true, false}) {
+        SCOPED_TRACE(sfxOn ? "sound effects on" : "sound effects off");
+        preferences->ApplicationConfig().SetSFX(sfxOn);
+        const uint64_t before = sink.LastSequence();
+        SelectScenarioDialog* dialog = Open();
+        ASSERT_NE(dialog, nullptr);
+        platform::ui::Typewriter& synopsis = *dialog->_animatedDesc;
+        ASSERT_TRUE(ui.StepUntil([&] { return synopsis.IsFinished(); }, 2000));
+        std::vector<double> clicks;
+        for (const auto& event : sink.Record())
+            if (event.sequence > before && event.source == "TypewriterSFX") clicks.push_back(event.time);
+        // At 20 characters a second, every other character is past the least delay.
+        const size_t characters = synopsis.GetNode().GetComponent<platform::ui::Text>()->CharacterCount();
+        ASSERT_GT(characters, 4u);
+        EXPECT_EQ(clicks.size(), sfxOn ? (characters + 1) / 2 : 0u);
+        for (size_t i = 1; i < clicks.size(); ++i) EXPECT_GT(clicks[i] - clicks[i - 1], 0.07) << "click " << i;
+        handle->Close();
+        Settle();
+    }
+}
+
 TEST_F(SelectScenarioDialogTest, APlayerPagesPicksAHarderLevelAndSelectsWithKeysAt80x24) {
     uc->Statistics()->SetHardestCleared(2);
     SelectScenarioDialog* dialog = Open();

@@ -195,6 +195,7 @@ void MainScene::OnCreate() {
     RegisterMainSceneTemplates();
     _buyShopProduct = MakeBuyShopProductProcess(GetNode());
     _playLogRules = MakePlayLogRules();
+    InstallGradeAchievement();
     InstallScriptTexts();
     _listeners = std::make_shared<MainSceneListeners>(*this);
     _listeners->Attach();

@@ -226,6 +226,13 @@ std::unique_ptr<IPlayLogRules> MakePlayLogRules() {
     return std::make_unique<PlayLogRules>();
 }
 
+void InstallGradeAchievement() {
+    PlayLogComponent::SetGradeNotifier([](PlayLogComponent::LogPointTier tier) {
+        if (AchievementManager* achievements = G::AchievementManager())
+            achievements->Notify(AchievementManager::NotiInfo_GetGrade(tier));
+    });
+}
+
 INewAdventureAd* NewAdventureAd() {
     static AdvertAdapter adapter;
     return &adapter;

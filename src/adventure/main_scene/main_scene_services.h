@@ -31,6 +31,9 @@ void RegisterMainSceneTemplates();
 std::unique_ptr<IBuyShopProductProcess> MakeBuyShopProductProcess(platform::ui::Node& node);
 // PlayLogComponent, as the settings and play-log dialogs call it.
 std::unique_ptr<IPlayLogRules> MakePlayLogRules();
+// Points the play log's reached grade at the hub's achievement manager (the GetGrade situation), for every
+// run's final event and give-up.
+void InstallGradeAchievement();
 // The ad manager's interstitial; null without an ad manager.
 INewAdventureAd* NewAdventureAd();
 // The shop over a selection dialog (MainSceneDialogs::OpenShop); logs when there is none.

@@ -3,6 +3,7 @@
 #include "adventure/script_player/do_script_actor.h"
 #include "adventure/script_player/script_actors.h"
 #include "adventure/stage_event_system/stage_event_script_reader.h"
+#include "app/services/typewriter_sfx.h"
 #include "base/utf16.h"
 #include "core/log_manager.h"
 #include "core/nls.h"
@@ -26,7 +27,7 @@ const std::shared_ptr<ILog>& Logger() {
     return logger;
 }
 
-// A typed label: the text and the typewriter that reveals it.
+// A typed label: the text, the typewriter that reveals it and its typing clicks.
 template <class Actor>
 Actor& WithTypedLabel(Node& node, const char* labelName) {
     TemplateBuilder builder(node);
@@ -34,6 +35,7 @@ Actor& WithTypedLabel(Node& node, const char* labelName) {
     auto& text = builder.AddText(labelName);
     actor._text = &text;
     auto& writer = text.GetNode().AddComponent<platform::ui::Typewriter>();
+    TypewriterSFX::AttachTo(writer);
     if constexpr (std::is_same_v<Actor, DoScriptActor>) {
         actor._typeWriter = &writer;
     } else {

@@ -4,10 +4,39 @@
 #include "app/services/preferences.h"
 #include "core/random_utility.h"
 #include "platform/task/frame_loop.h"
+#include "platform/ui/node.h"
+#include "platform/ui/typewriter.h"
 
 namespace qel {
 
 TypewriterSFX::TypewriterSFX() : _source(std::make_unique<platform::AudioSource>("TypewriterSFX")) {}
+
+const std::vector<std::string>& TypewriterSFX::GameSounds() {
+    static const std::vector<std::string> clips{"SFX_Typing1", "SFX_Typing2", "SFX_Typing3"};
+    return clips;
+}
+
+TypewriterSFX& TypewriterSFX::AttachTo(platform::ui::Typewriter& typewriter) {
+    platform::ui::Node& node = typewriter.GetNode();
+    if (TypewriterSFX* existing = node.GetComponent<TypewriterSFX>()) return *existing;
+    auto& clicks = node.AddComponent<TypewriterSFX>();
+    clicks.SetSounds(GameSounds());
+    return clicks;
+}
+
+void TypewriterSFX::OnEnable() {
+    platform::ui::Typewriter* typewriter = GetNode().GetComponent<platform::ui::Typewriter>();
+    if (typewriter == nullptr) return;
+    _typewriter = typewriter;
+    _listener = typewriter->AddCharacterListener([this](char32_t character) { OnCharacter(character); });
+}
+
+void TypewriterSFX::OnDisable() {
+    // The typewriter may go first when the node is destroyed.
+    if (platform::ui::Typewriter* typewriter = _typewriter.Get()) typewriter->RemoveCharacterListener(_listener);
+    _typewriter.Reset();
+    _listener = 0;
+}
 
 bool TypewriterSFX::SoundEffectsOn() const {
     if (_config) return _config->SFX();

@@ -2,6 +2,9 @@
 
 // Typing clicks for a typewriter text: one click per revealed character, at least
 // MinSoundDelay seconds of game time apart, while the player's sound effects are on.
+// It listens to the typewriter on its own node while it runs:
+//
+//   TypewriterSFX::AttachTo(typewriter);   // the game's click clips
 
 #include <functional>
 #include <memory>
@@ -11,6 +14,12 @@
 #include "app/services/application_config.h"
 #include "platform/audio/audio_source.h"
 #include "platform/ui/component.h"
+#include "platform/ui/listener_list.h"
+#include "platform/ui/object.h"
+
+namespace qel::platform::ui {
+class Typewriter;
+}
 
 namespace qel {
 
@@ -21,6 +30,11 @@ class TypewriterSFX final : public platform::ui::Component {
     using IndexPicker = std::function<int(int count)>;
 
     TypewriterSFX();
+
+    // The click clips of the game's typed texts.
+    static const std::vector<std::string>& GameSounds();
+    // The companion of typewriter with the game's clips, added to its node unless it has one.
+    static TypewriterSFX& AttachTo(platform::ui::Typewriter& typewriter);
 
     void SetSounds(std::vector<std::string> clips) { _sounds = std::move(clips); }
     void SetMinSoundDelay(double seconds) { _minSoundDelay = seconds; }
@@ -36,6 +50,10 @@ class TypewriterSFX final : public platform::ui::Component {
     // Called by the typewriter for every revealed character.
     void OnCharacter(char32_t character);
 
+  protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
   private:
     bool SoundEffectsOn() const;
 
@@ -48,6 +66,8 @@ class TypewriterSFX final : public platform::ui::Component {
     std::unique_ptr<platform::AudioSource> _source;
     std::shared_ptr<const IAudioConfig> _config;
     IndexPicker _pickIndex;
+    platform::ui::WeakRef<platform::ui::Typewriter> _typewriter;
+    platform::ui::ListenerId _listener = 0;
 };
 
 }  // namespace qel

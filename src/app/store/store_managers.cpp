@@ -16,6 +16,11 @@ void AddStoreManagers(platform::ui::Node& managers, IPurchasePrompts* prompts) {
     // Without boxes of the caller's, the game's message boxes; one set for the whole process.
     static MessageBoxPrompts messageBoxes;
     purchases.SetPrompts(prompts != nullptr ? prompts : &messageBoxes);
+    // Read at each purchase: the login that set it may come after the managers were made.
+    purchases.SetLinkedAuthQuery([] {
+        const GameComponent* game = G::GameComponent();
+        return game != nullptr && game->HasLinkedAuth();
+    });
     auto& adverts = managers.AddComponent<AdvertManager>();
     adverts.Configure(platform::Config::Current());
     // The ready sequence starts loading the store, so the shop's prices are there when it opens.

@@ -2,7 +2,8 @@
 
 // Puts the online-services initialiser, the purchase manager and the ad manager on the global
 // objects' managers node and into the service hub, and makes the purchase manager the store step
-// of the game component's ready sequence. For GlobalObjects::RegisterTemplate's extend
+// of the game component's ready sequence. The purchase manager warns before paying unless the
+// hub's game component logged in with a linked platform account. For GlobalObjects::RegisterTemplate's extend
 // step:
 //
 //   GlobalObjects::RegisterTemplate(registry, [](Node& root) {

@@ -5,6 +5,7 @@
 
 #include "app/g.h"
 #include "app/services/preferences.h"
+#include "app/services/typewriter_sfx.h"
 #include "core/clock.h"
 #include "core/eid_helper.h"
 #include "core/nls.h"
@@ -57,6 +58,7 @@ void SelectScenarioDialog::RegisterTemplate() {
         ui::TemplateBuilder desc = box.AddGroup("Desc");
         desc.Add<ui::Text>();
         dialog._animatedDesc = &desc.Add<ui::Typewriter>();
+        TypewriterSFX::AttachTo(*dialog._animatedDesc);
         dialog._animatedDesc->AddFinishedListener([ref = ui::WeakRef<SelectScenarioDialog>(&dialog)] {
             if (auto* self = ref.Get()) self->OnPlayFinish();
         });
