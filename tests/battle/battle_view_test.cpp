@@ -341,15 +341,14 @@ TEST_F(BattleViewTest, StatusKeyOpensTheCursoredFightersStatusesInTurn) {
 
     press(U't');
     press(U's');
+    // The first of the marks ("수호 ×2  가속 ×1"), at the stacks they show.
     const std::string first = shownTitle();
-    ASSERT_FALSE(first.empty()) << term.ScreenText();
-    if (first == "수호 (2)") ExpectScreen(term.ScreenText(), "battle_status_info");
+    ASSERT_EQ(first, "수호 (2)") << term.ScreenText();
+    ExpectScreen(term.ScreenText(), "battle_status_info");
     press(U'\x1b');
     EXPECT_EQ(shownTitle(), "");
     press(U's');
-    const std::string second = shownTitle();
-    EXPECT_FALSE(second.empty());
-    EXPECT_NE(second, first);
+    EXPECT_EQ(shownTitle(), "가속 (1)");
     // Enter closes it too; after the last one the first comes round again.
     press(U'\r');
     press(U's');
@@ -378,7 +377,8 @@ TEST_F(BattleViewTest, StatusKeyOpensTheCursoredFightersStatusesInTurn) {
 class GameResources {
   public:
     explicit GameResources(std::filesystem::path root)
-        : loader(Options(std::move(root))), resources(platform::ui::Node::Create("Managers").AddComponent<ResourceManager>(&loader)) {
+        : loader(Options(std::move(root))),
+          resources(platform::ui::Node::Create("Managers").AddComponent<ResourceManager>(&loader)) {
         std::ifstream policy(std::filesystem::path(QEL_SOURCE_DIR) / "content/asset_policy/AssetPolicyTable.json");
         AssetPolicy::Load(std::string{std::istreambuf_iterator<char>(policy), std::istreambuf_iterator<char>()});
         G::SetResourceManager(&resources);
@@ -430,7 +430,8 @@ TEST_F(BattleViewTest, GameBattleGetsTheAnchorsOfItsPictures) {
             {fighter._headTf.Get(), &bone.Head()}, {fighter._centerTf.Get(), &bone.Center()},
             {fighter._weaponTf.Get(), &bone.Weapon()}};
         for (const auto& [node, part] : anchors) {
-            EXPECT_EQ(node->LocalPosition(), (platform::ui::Vec3{part->Position[0], part->Position[1], part->Position[2]}));
+            EXPECT_EQ(node->LocalPosition(),
+                      (platform::ui::Vec3{part->Position[0], part->Position[1], part->Position[2]}));
             EXPECT_EQ(node->LocalScale(), (platform::ui::Vec3{part->Scale[0], part->Scale[1], part->Scale[2]}));
         }
     };

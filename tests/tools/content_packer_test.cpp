@@ -310,14 +310,18 @@ const Breakage Breakages[] = {
      [](const ContentCopy& c) { c.Write("scripts/10100001.json", R"({"Contents": [{"Do": {"Flag": "F:1079999"}}]})"); },
      "Contents[0].Do.Flag", "names no row"},
     {"BonesMissing", "pictures/CombatEntryBoneContainer.json",
-     [](const ContentCopy& c) { fs::remove(c.Content() / "pictures/CombatEntryBoneContainer.json"); }, "", "is missing"},
+     [](const ContentCopy& c) { fs::remove(c.Content() / "pictures/CombatEntryBoneContainer.json"); }, "",
+     "is missing"},
     {"BonesNotTheStoredForm", "pictures/CombatEntryBoneContainer.json",
      [](const ContentCopy& c) {
-         c.Write("pictures/CombatEntryBoneContainer.json", R"({"Bones": [{"Key": "1060001", "Head": {"Position": [1, 2]}}]})");
+         c.Write("pictures/CombatEntryBoneContainer.json",
+                 R"({"Bones": [{"Key": "1060001", "Head": {"Position": [1, 2]}}]})");
      },
      "", "needs three numbers"},
     {"BoneOfNoPicture", "pictures/CombatEntryBoneContainer.json",
-     [](const ContentCopy& c) { c.Write("pictures/CombatEntryBoneContainer.json", R"({"Bones": [{"Key": "2010001_bat"}]})"); },
+     [](const ContentCopy& c) {
+         c.Write("pictures/CombatEntryBoneContainer.json", R"({"Bones": [{"Key": "2010001_bat"}]})");
+     },
      "Bones[0]", "the picture of no character or monster"},
     {"BoneKeyTwice", "pictures/CombatEntryBoneContainer.json",
      [](const ContentCopy& c) {

@@ -861,8 +861,7 @@ void ContentPacker::CheckBones() {
         const std::string key = bones[i]["Key"].get<std::string>();
         const std::string path = "Bones[" + std::to_string(i) + "]";
         if (!keys.insert(key).second) Report(BonesFile, path, "the key '" + key + "' is given twice");
-        if (!pictures.count(key))
-            Report(BonesFile, path, "'" + key + "' is the picture of no character or monster");
+        if (!pictures.count(key)) Report(BonesFile, path, "'" + key + "' is the picture of no character or monster");
     }
 }
 

@@ -128,10 +128,12 @@ platform::Task<std::shared_ptr<const ICombatEntryBoneContainer>> BattleView::Loa
     if (resources == nullptr) co_return bones;
     std::shared_ptr<const platform::TextAsset> text;
     const auto keep = [&text](std::shared_ptr<const platform::TextAsset> asset) { text = std::move(asset); };
-    co_await resources->ProcessLoadAsset<platform::TextAsset>(AssetCategoryType::SObject, CombatEntryBoneContainer::kAssetName, keep);
+    co_await resources->ProcessLoadAsset<platform::TextAsset>(AssetCategoryType::SObject,
+                                                              CombatEntryBoneContainer::kAssetName, keep);
     const auto log = LogManager::GetLogger("BattleView");
     if (!text) {
-        log->WarnFormat("No fighter anchors ({0}): every picture gets the empty bone.", CombatEntryBoneContainer::kAssetName);
+        log->WarnFormat("No fighter anchors ({0}): every picture gets the empty bone.",
+                        CombatEntryBoneContainer::kAssetName);
         co_return bones;
     }
     try {
@@ -325,7 +327,8 @@ void BattleView::OnStatusClick() {
     const auto& lines = _cursor == FighterSide::Player ? _playerLines : _monsterLines;
     if (lines.empty()) return;
     auto next = lines.begin();
-    const auto shown = std::find_if(lines.begin(), lines.end(), [this](const StatusLine& l) { return l.id == _statusShown; });
+    const auto shown =
+        std::find_if(lines.begin(), lines.end(), [this](const StatusLine& l) { return l.id == _statusShown; });
     // After the one shown last, round again after the last; from the first when that one is gone.
     if (shown != lines.end() && std::next(shown) != lines.end()) next = std::next(shown);
     _statusShown = next->id;
