@@ -16,7 +16,7 @@ if(TARGET qel-tool)
         COMMENT "Packing content/ into ${QEL_ASSET_DIR}"
         VERBATIM)
     add_custom_target(qel_content ALL DEPENDS ${QEL_ASSET_DIR}/.qel-assets)
-    foreach(reader data_tests adventure_tests tools_tests bench_data_bench)
+    foreach(reader data_tests adventure_tests battle_tests tools_tests bench_data_bench)
         if(TARGET ${reader})
             add_dependencies(${reader} qel_content)
             # The sample-content test requires the packed assets only where the build packs them.

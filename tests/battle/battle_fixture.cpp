@@ -14,7 +14,7 @@ void BattleTest::LoadTables(DesignTables& tables) {
   {"Id": 1020012, "Name": "선제", "StackDownTypes": ["PerTurn"], "Description": {"Type": "Precedence"}},
   {"Id": 1020013, "Name": "우선", "StackDownTypes": ["Never"], "Description": {"Type": "Precedence"}},
   {"Id": 1020007, "Name": "가속", "StackDownTypes": ["PerTurn"], "Description": {"Type": "Accelerator"}},
-  {"Id": 1020011, "Name": "수호", "StackDownTypes": ["UnderAttack"],
+  {"Id": 1020011, "Name": "수호", "InfoDesc": "받는 피해를 {0} 막는다.", "StackDownTypes": ["UnderAttack"],
    "Description": {"Type": "Defense", "Value": 2, "ValueCalculateType": "PerStack"}},
   {"Id": 1020073, "Name": "방벽", "StackDownTypes": ["AllUnderAttack"],
    "Description": {"Type": "Defense", "Value": 10, "ValueCalculateType": "Fixed"}},

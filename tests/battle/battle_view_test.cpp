@@ -11,14 +11,20 @@
 
 #include "adventure/adventure_context.h"
 #include "adventure/stage_context.h"
+#include "app/g.h"
+#include "app/services/asset_policy.h"
+#include "app/services/resource_manager.h"
 #include "battle/battle_controller_run.h"
 #include "battle/battle_fixture.h"
 #include "battle/battle_screen_fakes.h"
 #include "battle/view/fight_sequence.h"
+#include "battle/view/status_effect_info_dialog.h"
 #include "data/game_rule.h"
 #include "data/goods.h"
 #include "data/monster.h"
 #include "data/value.h"
+#include "platform/assets/asset_loader.h"
+#include "platform/log.h"
 #include "platform/term/terminal_driver.h"
 #include "platform/ui/template_builder.h"
 #include "ui/dialogs/last_chance_dialog.h"
@@ -259,6 +265,201 @@ TEST_F(BattleViewTest, InfoKeyOpensTheFighterUnderTheCursor) {
     // The battle still waits for the player's card.
     EXPECT_TRUE(view->Controller().IsChoosing());
     EXPECT_FALSE(outcome.has_value());
+}
+
+TEST_F(BattleViewTest, StatusDialogTellsTheEffectAtTheStacksShown) {
+    tables.Load<GameCommon::Data::StatusEffect>(R"([
+        {"Id": 1020035, "Name": "화상", "Harmful": true, "InfoDesc": "턴이 끝날 때 {0} 피해를 입는다.",
+         "Description": {"Type": "Damage", "Value": 4, "ValueCalculateType": "PerStack"}},
+        {"Id": 1020073, "Name": "방벽", "InfoDesc": "피해를 {0:N0} 막는다.",
+         "Description": {"Type": "Defense", "Value": 1000, "ValueCalculateType": "Fixed"}},
+        {"Id": 1020007, "Name": "가속", "InfoDesc": "한 번 더 행동한다. {{중첩}}"},
+        {"Id": 1020020, "Name": "취약", "InfoDesc": "받는 피해가 {1}% 늘어난다.",
+         "Description": {"Type": "DamageModifier", "Value": 20, "ValueCalculateType": "PerStack"}}])");
+    StatusEffectInfoDialog::RegisterTemplate();
+    struct Case {
+        int32_t id, stacks;
+        const char* title;
+        const char* desc;
+        bool harmful;
+    };
+    for (const Case& c : {Case{1020035, 3, "화상 (3)", "턴이 끝날 때 12 피해를 입는다.", true},
+                          Case{1020073, 2, "방벽 (2)", "피해를 1,000 막는다.", false},
+                          // No description: the value is 0, and braces of a plain text come out single.
+                          Case{1020007, 1, "가속 (1)", "한 번 더 행동한다. {중첩}", false},
+                          // A text that does not fit its one argument is shown as written.
+                          Case{1020020, 2, "취약 (2)", "받는 피해가 {1}% 늘어난다.", false},
+                          Case{1029999, 5, "", "", false}}) {
+        SCOPED_TRACE(c.title);
+        auto handle = StatusEffectInfoDialog::PrepareModal(StatusEffectInfoDialog::Template());
+        StatusEffectInfoDialog* dialog = nullptr;
+        handle->WithDialog([&dialog](StatusEffectInfoDialog* d) { dialog = d; });
+        ASSERT_NE(dialog, nullptr);
+        dialog->Init(std::to_string(c.id), c.id, c.stacks);
+        EXPECT_EQ(dialog->_name->GetText(), c.title);
+        EXPECT_EQ(dialog->_desc->GetText(), c.desc);
+        StatusEffectCard& card = *dialog->_card;
+        EXPECT_EQ(card._stack->GetText(), std::to_string(c.stacks));
+        EXPECT_EQ(card._icon->Sprite(), std::to_string(c.id));
+        EXPECT_EQ(card._DeBuffBg->GetNode().ActiveSelf(), c.harmful);
+        EXPECT_EQ(card._BuffBg->GetNode().ActiveSelf(), !c.harmful);
+        EXPECT_EQ(card.TableId(), c.id);
+        handle->Close();
+        ui.StepFrames(1);
+    }
+}
+
+TEST_F(BattleViewTest, StatusKeyOpensTheCursoredFightersStatusesInTurn) {
+    playerStats.attack = 500;
+    auto context = Context(0.1f);
+    context->Player->GainStatus(StatusRow(kGuard), 2, 0);
+    context->Player->GainStatus(StatusRow(kHaste), 1, 0);
+    StartFight(context);
+    ASSERT_TRUE(UntilChoice());
+    ui.StepSeconds(0.5);
+    const auto shownTitle = [this]() -> std::string {
+        const std::string screen = term.ScreenText();
+        for (const char* title : {"수호 (2)", "가속 (1)"})
+            if (screen.find(title) != std::string::npos) return title;
+        return {};
+    };
+    const auto press = [this](char32_t key) {
+        if (key == U'\x1b') {
+            term.PressEscape();
+        } else if (key == U'\r') {
+            term.PressEnter();
+        } else {
+            term.Press(key);
+        }
+        ui.StepSeconds(0.3);
+    };
+    EXPECT_NE(term.ScreenText().find("[s] 상태"), std::string::npos) << term.ScreenText();
+
+    // The monster holds no status: nothing opens.
+    press(U's');
+    EXPECT_EQ(term.ScreenText().find("닫기"), std::string::npos) << term.ScreenText();
+
+    press(U't');
+    press(U's');
+    // The first of the marks ("수호 ×2  가속 ×1"), at the stacks they show.
+    const std::string first = shownTitle();
+    ASSERT_EQ(first, "수호 (2)") << term.ScreenText();
+    ExpectScreen(term.ScreenText(), "battle_status_info");
+    press(U'\x1b');
+    EXPECT_EQ(shownTitle(), "");
+    press(U's');
+    EXPECT_EQ(shownTitle(), "가속 (1)");
+    // Enter closes it too; after the last one the first comes round again.
+    press(U'\r');
+    press(U's');
+    EXPECT_EQ(shownTitle(), first);
+    press(U'\x1b');
+    // A cursor move starts the fighter's list from its first status.
+    press(U't');
+    press(U't');
+    press(U's');
+    EXPECT_EQ(shownTitle(), first);
+    press(U'\x1b');
+    // The battle waited for the player's card throughout.
+    EXPECT_TRUE(view->Controller().IsChoosing());
+    EXPECT_FALSE(outcome.has_value());
+
+    // Once the battle is over the cards open nothing.
+    term.Press(U'1');
+    ASSERT_TRUE(ui.StepUntil([this] { return outcome.has_value(); }, 2000));
+    EXPECT_FALSE(view->StatusCardsInteractable());
+    view->OnStatusClick();
+    ui.StepSeconds(0.3);
+    EXPECT_EQ(shownTitle(), "");
+}
+
+// The game's resources over an asset directory, with the content's own policy rows.
+class GameResources {
+  public:
+    explicit GameResources(std::filesystem::path root)
+        : loader(Options(std::move(root))),
+          resources(platform::ui::Node::Create("Managers").AddComponent<ResourceManager>(&loader)) {
+        std::ifstream policy(std::filesystem::path(QEL_SOURCE_DIR) / "content/asset_policy/AssetPolicyTable.json");
+        AssetPolicy::Load(std::string{std::istreambuf_iterator<char>(policy), std::istreambuf_iterator<char>()});
+        G::SetResourceManager(&resources);
+    }
+    ~GameResources() {
+        resources.SetLoader(nullptr);
+        resources.GetNode().Destroy();
+        G::Clear();
+        AssetPolicy::Clear();
+    }
+    static platform::AssetLoader::Options Options(std::filesystem::path root) {
+        platform::AssetLoader::Options options;
+        options.root = std::move(root);
+        options.downloadCache = options.root / "no-downloads";
+        return options;
+    }
+    platform::AssetLoader loader;
+    ResourceManager& resources;
+};
+
+// A fighter of the sample content, by its picture key.
+struct Pictured final : GameCommon::Data::IDisplay {
+    Pictured(std::string name, std::string image) : name(std::move(name)), image(std::move(image)) {}
+    std::string name, image;
+    std::string GetName() const override { return name; }
+    std::string GetImage() const override { return image; }
+    std::string GetDescription() const override { return {}; }
+};
+
+TEST_F(BattleViewTest, GameBattleGetsTheAnchorsOfItsPictures) {
+#ifndef QEL_CONTENT_PACKED
+    GTEST_SKIP() << "the content is not packed in this build";
+#endif
+    GameResources game(std::filesystem::path(QEL_BINARY_DIR) / "assets");
+    std::ifstream source(std::filesystem::path(QEL_SOURCE_DIR) / "content/pictures/CombatEntryBoneContainer.json");
+    const auto authored = CombatEntryBoneContainer::FromJson(
+        std::string{std::istreambuf_iterator<char>(source), std::istreambuf_iterator<char>()});
+    const Pictured knight("떠돌이 기사", "1060001");
+    const Pictured bat("동굴 박쥐", "2010001_동굴 박쥐");
+    playerStats.attack = 500;
+    auto context = Context(0.1f);
+    context->Player->Init(playerStats, knight, {}, Skills({kSlash}));
+    context->Monster->Init(monsterStats, bat, {}, Skills({kSlash}));
+    const auto expectAnchors = [this, &authored](const CombatEntryView& fighter, const std::string& key) {
+        SCOPED_TRACE(key);
+        const ICombatEntryBone& bone = authored[key];
+        ASSERT_NE(&bone, &CombatEntryBoneContainer::Bone::Empty());
+        const std::pair<const platform::ui::Node*, const CombatEntryPart*> anchors[] = {
+            {fighter._headTf.Get(), &bone.Head()}, {fighter._centerTf.Get(), &bone.Center()},
+            {fighter._weaponTf.Get(), &bone.Weapon()}};
+        for (const auto& [node, part] : anchors) {
+            EXPECT_EQ(node->LocalPosition(),
+                      (platform::ui::Vec3{part->Position[0], part->Position[1], part->Position[2]}));
+            EXPECT_EQ(node->LocalScale(), (platform::ui::Vec3{part->Scale[0], part->Scale[1], part->Scale[2]}));
+        }
+    };
+    StartFight(context);
+    ASSERT_TRUE(UntilChoice());
+    EXPECT_TRUE(view->BonesGiven());
+    expectAnchors(*view->_playerView, "1060001");
+    expectAnchors(*view->_monsterView, "2010001_동굴 박쥐");
+    term.Press(U'1');
+    ASSERT_TRUE(ui.StepUntil([this] { return outcome.has_value(); }, 2000));
+}
+
+TEST_F(BattleViewTest, BattleWithoutTheAnchorAssetPlaysWithEmptyBones) {
+    GameResources game(std::filesystem::path(QEL_BINARY_DIR) / "no-such-assets");
+    platform::LogCapture capture;
+    playerStats.attack = 500;
+    StartFight(Context(0.1f));
+    ASSERT_TRUE(UntilChoice());
+    EXPECT_TRUE(view->BonesGiven());
+    EXPECT_EQ(view->_monsterView->_headTf->LocalPosition(), (platform::ui::Vec3{0, 0, 0}));
+    EXPECT_EQ(view->_playerView->_weaponTf->LocalScale(), (platform::ui::Vec3{1, 1, 1}));
+    const auto warnings = capture.Texts(platform::LogOutput::Warning);
+    EXPECT_TRUE(std::any_of(warnings.begin(), warnings.end(), [](const std::string& line) {
+        return line.find(CombatEntryBoneContainer::kAssetName) != std::string::npos;
+    }));
+    term.Press(U'1');
+    ASSERT_TRUE(ui.StepUntil([this] { return outcome.has_value(); }, 2000));
+    EXPECT_EQ(*outcome, BattleOutcome::Win);
 }
 
 TEST_F(BattleViewTest, BoxesThatCannotBeShownCountAsHiddenAndNo) {

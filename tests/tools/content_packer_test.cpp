@@ -309,6 +309,25 @@ const Breakage Breakages[] = {
     {"ScriptFlagOfNoRow", "scripts/10100001.json",
      [](const ContentCopy& c) { c.Write("scripts/10100001.json", R"({"Contents": [{"Do": {"Flag": "F:1079999"}}]})"); },
      "Contents[0].Do.Flag", "names no row"},
+    {"BonesMissing", "pictures/CombatEntryBoneContainer.json",
+     [](const ContentCopy& c) { fs::remove(c.Content() / "pictures/CombatEntryBoneContainer.json"); }, "",
+     "is missing"},
+    {"BonesNotTheStoredForm", "pictures/CombatEntryBoneContainer.json",
+     [](const ContentCopy& c) {
+         c.Write("pictures/CombatEntryBoneContainer.json",
+                 R"({"Bones": [{"Key": "1060001", "Head": {"Position": [1, 2]}}]})");
+     },
+     "", "needs three numbers"},
+    {"BoneOfNoPicture", "pictures/CombatEntryBoneContainer.json",
+     [](const ContentCopy& c) {
+         c.Write("pictures/CombatEntryBoneContainer.json", R"({"Bones": [{"Key": "2010001_bat"}]})");
+     },
+     "Bones[0]", "the picture of no character or monster"},
+    {"BoneKeyTwice", "pictures/CombatEntryBoneContainer.json",
+     [](const ContentCopy& c) {
+         c.Write("pictures/CombatEntryBoneContainer.json", R"({"Bones": [{"Key": "1060001"}, {"Key": "1060001"}]})");
+     },
+     "Bones[1]", "given twice"},
     {"StageEventTextsOfNoEvent", "localization/NlsStageEvent@en.json",
      [](const ContentCopy& c) {
          c.Edit("localization/NlsStageEvent@en.json", [](Json& d) { d["10109999"] = platform::json::Parse(R"({"1": "x"})"); });
@@ -329,6 +348,9 @@ TEST(ContentPackerTest, ScriptsAndTheirTextsArePackedUnderTheirCategories) {
     EXPECT_TRUE(outputs.count("Assets/AssetDatabase/Localization/NlsStageEvent@ko.json.txt"));
     EXPECT_TRUE(outputs.count("Assets/AssetDatabase/Localization/NlsStageEvent@en.json.txt"));
     EXPECT_TRUE(outputs.count("UI/StageEvent/IllustContainerMap"));
+    ASSERT_TRUE(outputs.count("Assets/Vrel/UI/SObjects/Battle/CombatEntryBoneContainer.asset"));
+    EXPECT_EQ(outputs.at("Assets/Vrel/UI/SObjects/Battle/CombatEntryBoneContainer.asset"),
+              copy.Read("pictures/CombatEntryBoneContainer.json"));
 }
 
 TEST(ContentPackerTest, ReplacesOnlyADirectoryItWrote) {

@@ -43,6 +43,7 @@
 #include "data/table_list.h"
 #include "data/value.h"
 #include "adventure/stage_event_system/stage_event_script_reader.h"
+#include "battle/view/combat_entry_bone_container.h"
 #include "platform/assets/asset_loader.h"
 
 namespace qel {
@@ -59,6 +60,8 @@ constexpr const char* PolicyDir = "asset_policy/";
 constexpr const char* LocalizationDir = "localization/";
 constexpr const char* ScriptsDir = "scripts/";
 constexpr const char* PicturesFile = "pictures/IllustContainerMap.json";
+// The fighter pictures' effect anchors, packed as a data asset of the battle screen.
+constexpr const char* BonesFile = "pictures/CombatEntryBoneContainer.json";
 constexpr const char* ScriptTextPrefix = "NlsStageEvent@";
 // The picture list is packed as this asset of the stage-event screens.
 constexpr const char* PicturesAssetName = "IllustContainerMap";
@@ -241,6 +244,7 @@ std::vector<ContentProblem> ContentPacker::Check() {
     if (_tablesLoaded) CheckEventConditions();
     CheckPolicies();
     CheckPictures();
+    if (_tablesLoaded) CheckBones();
     if (_tablesLoaded) CheckLocalization();
     if (_tablesLoaded) CheckScripts();
 
@@ -832,6 +836,35 @@ void ContentPacker::CheckPictures() {
     }
 }
 
+void ContentPacker::CheckBones() {
+    const Source* source = FindSource(BonesFile);
+    if (source == nullptr) {
+        Report(BonesFile, "", "is missing");
+        return;
+    }
+    if (!source->Document) return;
+    try {
+        CombatEntryBoneContainer::FromJson(source->Text);
+    } catch (const std::exception& e) {
+        Report(BonesFile, "", e.what());
+        return;
+    }
+    // A bone is looked up by the fighter's picture key: one no fighter has is never used.
+    std::set<std::string> pictures;
+    for (const auto& row : Client::Character::Table()->Values())
+        if (row) pictures.insert(row->GetImage());
+    for (const auto& row : Client::Monster::Table()->Values())
+        if (row) pictures.insert(row->GetImage());
+    std::set<std::string> keys;
+    const Json& bones = source->Document->contains("Bones") ? (*source->Document)["Bones"] : Json::array();
+    for (size_t i = 0; bones.is_array() && i < bones.size(); ++i) {
+        const std::string key = bones[i]["Key"].get<std::string>();
+        const std::string path = "Bones[" + std::to_string(i) + "]";
+        if (!keys.insert(key).second) Report(BonesFile, path, "the key '" + key + "' is given twice");
+        if (!pictures.count(key)) Report(BonesFile, path, "'" + key + "' is the picture of no character or monster");
+    }
+}
+
 void ContentPacker::CheckScripts() {
     namespace Events = Vrel::Game::Data::StageEventSystem;
     // Texts of every language the game offers (the source language included), by event and order.
@@ -1076,6 +1109,7 @@ void ContentPacker::BuildOutputs() {
     }
     const auto [scriptPrefix, scriptSuffix] = policyRow(NormalPolicyFile, "EventScript");
     const auto [stageUiPrefix, stageUiSuffix] = policyRow(NormalPolicyFile, "UiPrefabStageEvent");
+    const auto [objectPrefix, objectSuffix] = policyRow(NormalPolicyFile, "SObject");
     for (const auto& source : _sources) {
         if (StartsWith(source->File, ScriptsDir)) {
             // Scripts are named by the event id alone.
@@ -1084,6 +1118,7 @@ void ContentPacker::BuildOutputs() {
             put(scriptPrefix + name + scriptSuffix, source->Text);
         }
         if (source->File == PicturesFile) put(stageUiPrefix + PicturesAssetName + stageUiSuffix, source->Text);
+        if (source->File == BonesFile) put(objectPrefix + CombatEntryBoneContainer::kAssetName + objectSuffix, source->Text);
     }
     for (const auto& source : _sources) {
         if (!StartsWith(source->File, LocalizationDir)) continue;

@@ -82,6 +82,7 @@ class ContentPacker {
     void CheckMonsters();
     void CheckEventConditions();
     void CheckPictures();
+    void CheckBones();
     void CheckScripts();
     void BuildOutputs();
     void WriteOutputs();

@@ -2,8 +2,14 @@
 
 #include <algorithm>
 
+#include "app/g.h"
+#include "app/services/asset_category_type.h"
+#include "app/services/resource_manager.h"
 #include "base/format.h"
+#include "battle/view/status_effect_info_dialog.h"
+#include "core/log_manager.h"
 #include "core/nls.h"
+#include "platform/assets/asset_loader.h"
 #include "platform/task/awaitables.h"
 #include "platform/ui/template_builder.h"
 #include "ui/dialogs/character_info_dialog.h"
@@ -121,14 +127,41 @@ void BattleView::RegisterTemplate() {
         ui::BindClick(target, view, &BattleView::MoveCursor);
         ui::Button& info = keys.AddButton("Info", "정보", U"i");
         ui::BindClick(info, view, &BattleView::OnInfoClick);
+        ui::Button& status = keys.AddButton("Status", "상태", U"s");
+        ui::BindClick(status, view, &BattleView::OnStatusClick);
 
         ui::TemplateBuilder curtain = screen.AddGroup("WaitingCurtain");
         curtain.AddText("Text", "전투를 준비하는 중...");
         view._waitingCurtain = &curtain.GetNode();
         view.RefreshCursor();
     });
-    // The information dialogs the `i` key opens.
+    // The information dialogs the `i` and `s` keys open.
     RegisterInfoDialogTemplates();
+    StatusEffectInfoDialog::RegisterTemplate();
+}
+
+platform::Task<std::shared_ptr<const ICombatEntryBoneContainer>> BattleView::LoadGameBones() {
+    std::shared_ptr<const ICombatEntryBoneContainer> bones;
+    ResourceManager* resources = G::ResourceManager();
+    if (resources == nullptr) co_return bones;
+    std::shared_ptr<const platform::TextAsset> text;
+    const auto keep = [&text](std::shared_ptr<const platform::TextAsset> asset) { text = std::move(asset); };
+    co_await resources->ProcessLoadAsset<platform::TextAsset>(AssetCategoryType::SObject,
+                                                              CombatEntryBoneContainer::kAssetName, keep);
+    const auto log = LogManager::GetLogger("BattleView");
+    if (!text) {
+        log->WarnFormat("No fighter anchors ({0}): every picture gets the empty bone.",
+                        CombatEntryBoneContainer::kAssetName);
+        co_return bones;
+    }
+    try {
+        bones = std::make_shared<const CombatEntryBoneContainer>(CombatEntryBoneContainer::FromJson(text->text));
+    } catch (const std::exception& e) {
+        log->Error(Format("The fighter anchors ({0}) do not load; every picture gets the empty bone.",
+                          CombatEntryBoneContainer::kAssetName),
+                   e);
+    }
+    co_return bones;
 }
 
 IFighterView& BattleView::MonsterView() {
@@ -218,6 +251,7 @@ void BattleView::RefreshStatus(FighterSide side) {
 void BattleView::ClearStatusCards() {
     _monsterLines.clear();
     _playerLines.clear();
+    _statusShown = 0;
     RefreshStatus(FighterSide::Monster);
     RefreshStatus(FighterSide::Player);
 }
@@ -296,7 +330,38 @@ void BattleView::OnInfoClick() {
 
 void BattleView::MoveCursor() {
     _cursor = _cursor == FighterSide::Monster ? FighterSide::Player : FighterSide::Monster;
+    _statusShown = 0;
     RefreshCursor();
+}
+
+bool BattleView::StatusCardsInteractable() const {
+    const ui::Node* curtain = _waitingCurtain.Get();
+    return GetNode().ActiveInHierarchy() && (curtain == nullptr || !curtain->ActiveSelf()) &&
+           _controller->Context() != nullptr;
+}
+
+void BattleView::OnStatusClick() {
+    if (!StatusCardsInteractable()) return;
+    const auto& lines = _cursor == FighterSide::Player ? _playerLines : _monsterLines;
+    if (lines.empty()) return;
+    auto next = lines.begin();
+    const auto shown =
+        std::find_if(lines.begin(), lines.end(), [this](const StatusLine& l) { return l.id == _statusShown; });
+    // After the one shown last, round again after the last; from the first when that one is gone.
+    if (shown != lines.end() && std::next(shown) != lines.end()) next = std::next(shown);
+    _statusShown = next->id;
+    OpenStatusInfo(*next);
+}
+
+void BattleView::OpenStatusInfo(const StatusLine& line) {
+    const auto dialogTemplate = StatusEffectInfoDialog::Template();
+    if (!dialogTemplate.IsRegistered()) return;
+    auto handle = StatusEffectInfoDialog::PrepareModal(dialogTemplate);
+    // The stacks the card shows now, as its last update left them.
+    handle->WithDialog([&line](StatusEffectInfoDialog* dialog) {
+        if (dialog != nullptr) dialog->Init(std::to_string(line.id), line.id, line.stacks);
+    });
+    handle->Show();
 }
 
 void BattleView::RefreshCursor() {

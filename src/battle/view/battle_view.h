@@ -10,11 +10,12 @@
 //   [knight]  가속 ×1
 //   ... the history of battle-log lines, newest last ...
 //   [1] 베기  [2] 방패 막기 2  [3] 독 바르기 1 (2턴)
-//   [Enter] 첫 기술  [t] 대상  [i] 정보
+//   [Enter] 첫 기술  [t] 대상  [i] 정보  [s] 상태
 //
 // A number key picks a card (Enter the first usable one), `t` moves the cursor (▶) between the fighters
 // and `i` opens the information of the fighter under it: the monster's, or the character's of the run;
-// the back key never closes the battle. The fight road is FightSequence (fight_sequence.h).
+// `s` opens the first status of that fighter, and each further press the next one, round again after the
+// last. The back key never closes the battle. The fight road is FightSequence (fight_sequence.h).
 
 #include <memory>
 #include <string>
@@ -42,7 +43,16 @@ class BattleView : public UiDialogT<BattleView>, public IBattleScreen, private I
     static void RegisterTemplate();
 
     BattleController& Controller() { return *_controller; }
-    void SetBones(std::shared_ptr<const ICombatEntryBoneContainer> bones) { _controller->SetBones(std::move(bones)); }
+    // The fighter picture anchors; null leaves every picture the empty bone.
+    void SetBones(std::shared_ptr<const ICombatEntryBoneContainer> bones) {
+        _bonesGiven = true;
+        _controller->SetBones(std::move(bones));
+    }
+    // SetBones was called (a failed load counts): the game's anchors are loaded once per screen.
+    bool BonesGiven() const { return _bonesGiven; }
+    // The game's anchors through its resource manager. Null without one (tests, tools), and null, logged,
+    // when the asset is missing or broken: the battle plays with empty bones then.
+    static platform::Task<std::shared_ptr<const ICombatEntryBoneContainer>> LoadGameBones();
     // The prompts the controller asks through; the screen's own message boxes unless replaced.
     void SetPrompts(IBattlePrompts* prompts);
 
@@ -89,6 +99,11 @@ class BattleView : public UiDialogT<BattleView>, public IBattleScreen, private I
     // `t`: the cursor to the other fighter.
     void MoveCursor();
     FighterSide Cursor() const { return _cursor; }
+    // `s`: the status dialog of the cursored fighter's status after the one shown last (the first one
+    // after a cursor move); nothing when the fighter holds none or the cards are not interactable.
+    void OnStatusClick();
+    // The status cards open their dialog only while a battle is on the screen.
+    bool StatusCardsInteractable() const;
 
   private:
     struct StatusLine {
@@ -101,6 +116,7 @@ class BattleView : public UiDialogT<BattleView>, public IBattleScreen, private I
     void RefreshStatus(FighterSide side);
     void RefreshCard(size_t slot);
     void RefreshCursor();
+    void OpenStatusInfo(const StatusLine& line);
     platform::Task<> Unpulse(FighterSide side, int32_t id);
 
     std::unique_ptr<IBattlePrompts> _ownPrompts;
@@ -118,6 +134,9 @@ class BattleView : public UiDialogT<BattleView>, public IBattleScreen, private I
     std::vector<StatusLine> _playerLines;
     std::vector<SkillCardState> _cardStates;
     bool _cardsBlocked = false;
+    bool _bonesGiven = false;
+    // The status whose dialog `s` opened last, of the fighter under the cursor; 0 for none.
+    int32_t _statusShown = 0;
 };
 
 // The controller's boxes as message boxes, the last-chance offer as the last-chance dialog (refused when

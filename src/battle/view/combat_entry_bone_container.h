@@ -67,6 +67,9 @@ class CombatEntryBoneContainer final : public ICombatEntryBoneContainer {
         static const Bone& Empty();
     };
 
+    // The game's asset of the anchors, by its name in the SObject category.
+    static constexpr const char* kAssetName = "Battle/CombatEntryBoneContainer";
+
     const ICombatEntryBone& operator[](std::string_view key) const override;
 
     // Replaces any bone of the key. Authoring only: the game never calls it.

@@ -15,6 +15,14 @@ platform::Task<BattleOutcome> FightSequence(platform::ui::ObjectTemplate<BattleV
     handle->WithDialog([&view](BattleView* dialog) { view = dialog; });
     if (view == nullptr) throw InvalidOperationError("FightSequence: the battle screen could not be prepared");
     if (road.OnPrepared) road.OnPrepared(*view);
+    // The game's fighter anchors, once per screen: a pooled screen keeps them for its next battles.
+    if (!view->BonesGiven()) {
+        const platform::ui::WeakRef<BattleView> alive(view);
+        std::shared_ptr<const ICombatEntryBoneContainer> bones = co_await BattleView::LoadGameBones();
+        view = alive.Get();
+        if (view == nullptr) throw InvalidOperationError("FightSequence: the battle screen went away");
+        view->SetBones(std::move(bones));
+    }
     std::shared_ptr<BattleContext> context = road.BuildContext ? road.BuildContext() : nullptr;
     if (!context) {
         handle->Close();

@@ -1,10 +1,10 @@
 #pragma once
 
 // The one road into a battle, as the fight element of a script takes it: prepare the battle screen
-// modally, build the context, play the start sound, hand the analytics over, Prepare, show the screen
-// and lift its curtain, Fight, read the outcome (player HP 0 or less a defeat, else a retreat when the
-// player retreated, else a win), apply the changes to the run, close the screen, then the end sound and
-// the analytics event of the outcome.
+// modally, give it the game's fighter anchors (loaded once per screen), build the context, play the start
+// sound, hand the analytics over, Prepare, show the screen and lift its curtain, Fight, read the outcome
+// (player HP 0 or less a defeat, else a retreat when the player retreated, else a win), apply the changes
+// to the run, close the screen, then the end sound and the analytics event of the outcome.
 //
 //   BattleOutcome outcome = co_await FightSequence(battleTemplate, build, analytics, applyChanges);
 
