@@ -278,6 +278,16 @@ bool IapStoreServiceBase::ConsumeProduct(const std::string& productId) {
     }
 }
 
+InAppPurchaseTemplate IapStoreServiceBase::ProductPartOf(const Purchase& purchase) {
+    InAppPurchaseTemplate t;
+    t.ProductId = GetProductIdByProduct(purchase.productId);
+    t.Tid = 0;
+    t.Price = static_cast<float>(purchase.price);
+    t.PriceCurrencyCode = purchase.currency;
+    t.StoreProductId = purchase.storeId;
+    return t;
+}
+
 // --- IapStoreGooglePlay ---
 
 std::string IapStoreGooglePlay::GetStoreProductId(const Data::ShopProduct& row) const {
@@ -285,12 +295,7 @@ std::string IapStoreGooglePlay::GetStoreProductId(const Data::ShopProduct& row) 
 }
 
 InAppPurchaseTemplate IapStoreGooglePlay::GetInAppPurchaseTemplateFromProduct(const Purchase& purchase) const {
-    InAppPurchaseTemplate t;
-    t.ProductId = GetProductIdByProduct(purchase.productId);
-    t.Tid = 0;
-    t.Price = static_cast<float>(purchase.price);
-    t.PriceCurrencyCode = purchase.currency;
-    t.StoreProductId = purchase.storeId;
+    InAppPurchaseTemplate t = ProductPartOf(purchase);
     t.ReceiptJson = purchase.receiptJson;
     t.ReceiptEncrypted = purchase.signature;
     const auto claims = platform::services::ParseReceiptPayload(purchase.receiptJson);
@@ -307,12 +312,7 @@ std::string IapStoreApple::GetStoreProductId(const Data::ShopProduct& row) const
 }
 
 InAppPurchaseTemplate IapStoreApple::GetInAppPurchaseTemplateFromProduct(const Purchase& purchase) const {
-    InAppPurchaseTemplate t;
-    t.ProductId = GetProductIdByProduct(purchase.productId);
-    t.Tid = 0;
-    t.Price = static_cast<float>(purchase.price);
-    t.PriceCurrencyCode = purchase.currency;
-    t.StoreProductId = purchase.storeId;
+    InAppPurchaseTemplate t = ProductPartOf(purchase);
     t.ReceiptKey = purchase.transactionId;
     try {
         (void)platform::json::Parse(purchase.receiptJson);

@@ -121,6 +121,8 @@ class IapStoreServiceBase : public IapStoreBase {
     virtual bool SetExtension() = 0;
     virtual std::string GetStoreProductId(const Vrel::PellanSupport::GameCommon::Data::ShopProduct& row) const = 0;
     virtual InAppPurchaseTemplate GetInAppPurchaseTemplateFromProduct(const Purchase& purchase) const = 0;
+    // What every store reads the same way: product id, price, currency and store product id.
+    static InAppPurchaseTemplate ProductPartOf(const Purchase& purchase);
 
   private:
     void FetchAdditionalProducts();
