@@ -73,7 +73,11 @@ class UiDemoTest : public ::testing::Test {
 
 TEST_F(UiDemoTest, ShowsThePanelTypesTextAndOpensAndClosesTheModal) {
     auto ui = Start(80, 24);
-    std::string screen = ui->WaitFor("[1] 상자 열기 Open");
+    // A capture may fall between the rows of one frame, and the music may start a frame after the
+    // panel: the screen is whole once its status line names the music too.
+    std::string screen = ui->WaitUntil([](const std::string& s) {
+        return s.find("[1] 상자 열기 Open") != std::string::npos && s.find("♪ bgm_demo") != std::string::npos;
+    });
     ASSERT_FALSE(screen.empty()) << ui->Capture();
     std::vector<std::string> rows = Rows(screen);
     ASSERT_EQ(rows.size(), 24u) << screen;
