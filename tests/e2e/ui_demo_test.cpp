@@ -167,7 +167,9 @@ TEST_F(UiDemoTest, AMessageBoxAsksAndTheAnswerComesBack) {
 
 TEST_F(UiDemoTest, FillsALargerTerminalAndFollowsAResize) {
     auto ui = Start(120, 40);
-    std::string screen = ui->WaitFor("[1] 상자 열기 Open");
+    std::string screen = ui->WaitUntil([](const std::string& s) {
+        return s.find("[1] 상자 열기 Open") != std::string::npos && s.find("♪ bgm_demo") != std::string::npos;
+    });
     ASSERT_FALSE(screen.empty()) << ui->Capture();
     std::vector<std::string> rows = Rows(screen);
     ASSERT_EQ(rows.size(), 40u);
