@@ -349,10 +349,6 @@ void CombatEntryView::ResetHp(int32_t hp, int32_t maxHp) {
     if (auto* slider = _hpSlider.Get()) slider->Reset(static_cast<float>(hp), static_cast<float>(maxHp));
 }
 
-void CombatEntryView::SetHp(int32_t hp) {
-    if (auto* slider = _hpSlider.Get()) slider->Hp(static_cast<float>(hp));
-}
-
 void CombatEntryView::ShowCounter(int32_t value, CounterType type) {
     auto* text = _counter.Get();
     if (text == nullptr) return;

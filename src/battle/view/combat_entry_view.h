@@ -53,7 +53,6 @@ class CombatEntryView : public platform::ui::Component, public IFighterView {
                    int32_t stacks) override;
     // _maxhp takes the new maximum; the slider plays its max-hp effect when it grew.
     void ResetHp(int32_t hp, int32_t maxHp) override;
-    void SetHp(int32_t hp);
     void SetCardActivateAction(std::function<void(int32_t)> action) override {
         _cardActivateAction = std::move(action);
     }
